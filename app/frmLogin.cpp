@@ -18,7 +18,8 @@
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmLogin>()) {
     ui->setupUi(this);
-    LimitCodePoints(ui->txtEnteredPassword, kPasswordLength);
+    // The login trims what is typed: blanks around the password take no room.
+    LimitCodePoints(ui->txtEnteredPassword, kPasswordLength, BlanksAround::Ignored);
     setWindowTitle(ProductName() + QStringLiteral(" - ") + Translate(QStringLiteral("Version")) +
                    QLatin1Char(' ') + GetVersionString());
     RestoreLastLogin();

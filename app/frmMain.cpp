@@ -460,9 +460,11 @@ void frmMain::GoOptions() {
         LinkYield();
         ShowOnlineMode(bOnline);
         frmPrpComms dialog(this);
+        dialog.setKnownDevices(comDevices);
         dialog.comPort = iComPort;
         dialog.Populate();
         dialog.exec();
+        comDevices = dialog.KnownDevices();
         if (dialog.OK) {
             iComPort = dialog.comPort;
             Settings::SaveInt(QStringLiteral("ComPort_Settings"), QStringLiteral("ComPort"),

@@ -102,6 +102,8 @@ private:
 
     qint16 userType = 0;
     qint16 iComPort = 1;
+    // Every device the port dialog offered in this run (see frmPrpComms::setKnownDevices).
+    QStringList comDevices;
     bool bOnline = false;
     bool bDockingDetected = false;
     int dockingShown = -1; // what the first panel shows: -1 online text, 0/1 docking text

@@ -12,9 +12,10 @@
 frmUserMaintenance::frmUserMaintenance(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmUserMaintenance>()) {
     ui->setupUi(this);
-    // No longer than the login takes, or the password could never be typed there.
-    LimitCodePoints(ui->txtPassword, kPasswordLength);
-    LimitCodePoints(ui->txtRetypePassword, kPasswordLength);
+    // No longer than the login takes, or the password could never be typed there; it is stored
+    // trimmed, so blanks around it take no room.
+    LimitCodePoints(ui->txtPassword, kPasswordLength, BlanksAround::Ignored);
+    LimitCodePoints(ui->txtRetypePassword, kPasswordLength, BlanksAround::Ignored);
     ui->txtPassword->installEventFilter(this);
     ui->txtRetypePassword->installEventFilter(this);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmUserMaintenance::cmdOK_Click);

@@ -35,8 +35,11 @@ ConnectRound ConnectLink(cSerialLink& link, int port, bool online, QWidget* pare
                 QString(), IvBox::Information, IvBox::RetryIgnore, 0);
             again = answer != Boxes::AnswerIgnore;
         } else if (!round.opened) {
+            // The device and the system's reason, where the open found one.
+            const QString why = link.LastOpenFailure().Text();
             gTranslator->IvMessageBox(
                 Translate(QStringLiteral("Could not open the com port.")) + QStringLiteral("\r\n") +
+                    (why.isEmpty() ? QString() : why + QStringLiteral("\r\n")) +
                     Translate(QStringLiteral("Check settings and try again.")) +
                     QStringLiteral("\r\n") + Translate(QStringLiteral("Working in Offline Mode")),
                 QString(), IvBox::Information, IvBox::Ok, 0);

@@ -218,8 +218,14 @@ void cDownloadSession::Complete() {
     LinkPause(timings.AfterLastPacketMs);
     if (finished)
         return;
-    if (ProcessData())
+    QString unreadable;
+    if (ProcessData(unreadable))
         Succeed();
+    else if (!unreadable.isEmpty())
+        // The database refused (locked by another program, damaged): the same loss as a store
+        // that fails, and the reader is not erased either.
+        Fail(Translate(QStringLiteral("The touches could not be stored. The reader keeps them.")) +
+             QStringLiteral("\r\n") + unreadable);
     else
         Fail(Translate(QStringLiteral("Download Error")));
 }
@@ -258,7 +264,7 @@ int cDownloadSession::ProcessPacket(const QByteArray& frame) {
     return 0;
 }
 
-bool cDownloadSession::ProcessData() {
+bool cDownloadSession::ProcessData(QString& unreadable) {
     try {
         emit message(Translate(QStringLiteral("Processing Data")));
         progressMaximum = qMax(recordCount, 1);
@@ -267,11 +273,13 @@ bool cDownloadSession::ProcessData() {
         LinkPause(timings.BeforeDecodeMs);
         buttons = DecodePackets(
             packets, recordCount,
-            [](const QString& code) {
+            [&unreadable](const QString& code) {
                 try {
                     return LookUpButtonData(code);
                 } catch (const AppError& e) {
                     HandleError(QStringLiteral("LookUpButtonData of Form frmDownload"), e, false);
+                    unreadable = e.description.isEmpty() ? QStringLiteral("Error %1").arg(e.number)
+                                                         : e.description;
                     throw;
                 }
             },

@@ -61,7 +61,9 @@ private:
     // 1 complete, 0 go on, -1 download error, -2 download error (002), -3 no reader.
     int ProcessPacket(const QByteArray& frame);
     void Complete();
-    bool ProcessData();
+    // False when the touches could not be decoded; `unreadable` then says why the database
+    // could not name their buttons, where that was the cause.
+    bool ProcessData(QString& unreadable);
     // Ends the run once: false when it had already ended.
     bool End();
     void Fail(const QString& text);

@@ -89,16 +89,22 @@ QString cSerialLink::DevicePath(int portNumber) {
 bool cSerialLink::OpenPort(int number, const QString& settings) {
     if (port.isOpen())
         return true;
+    const QString device = DevicePath(number);
+    openFailure = cPortFailure();
     LineSettings line;
-    if (!parseSettings(settings, line))
+    if (!parseSettings(settings, line)) {
+        openFailure = cPortFailure(number, device, cPortFailure::Kind::Other,
+                                   QStringLiteral("Invalid line settings \"%1\"").arg(settings));
         return false;
-    port.setPortName(DevicePath(number));
+    }
+    port.setPortName(device);
     port.setBaudRate(line.baud);
     port.setParity(line.parity);
     port.setDataBits(line.dataBits);
     port.setStopBits(line.stopBits);
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (!port.open(QIODevice::ReadWrite)) {
+        openFailure = cPortFailure::Found(number, device, port.error(), port.errorString());
         ClosePort();
         return false;
     }
@@ -109,6 +115,10 @@ bool cSerialLink::OpenPort(int number, const QString& settings) {
     port.clear(QSerialPort::Input);
     port.readAll();
     if (!WriteFrame(QByteArrayLiteral("\r\n\r\n"))) {
+        openFailure = cPortFailure::Found(number, device, port.error(), port.errorString());
+        if (!openFailure.IsFailure())
+            openFailure = cPortFailure(number, device, cPortFailure::Kind::Other,
+                                       QStringLiteral("The line took no output"));
         ClosePort();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "cLinkLine.h"
 #include "cLinkSequence.h"
 #include "cLinkTimings.h"
+#include "cPortFailure.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -28,8 +29,11 @@ public:
     static QString DevicePath(int portNumber);
 
     // Opens port n with a settings text such as "9600,n,8,1", discards waiting input and
-    // writes CR LF twice. A port already open answers true and nothing else happens.
+    // writes CR LF twice. A port already open answers true and nothing else happens. On false,
+    // LastOpenFailure says why.
     bool OpenPort(int portNumber, const QString& settings);
+    // Why the last open that failed failed; no failure after an open that succeeded.
+    const cPortFailure& LastOpenFailure() const { return openFailure; }
     void ClosePort();
     bool IsOpen() const override { return port.isOpen(); }
     // The port number of the last open.
@@ -84,6 +88,7 @@ private:
     QSerialPort port;
     cInBuffer buffer;
     int portNumber = 0;
+    cPortFailure openFailure;
     quint64 openCount = 0;
     QElapsedTimer lastActivity;
     cLinkTimings timings;

@@ -3,6 +3,7 @@
 #include "ui_frmGoOnline.h"
 
 #include "cSerialLink.h"
+#include "mErrorHandler.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
 #include "mPacket.h"
@@ -81,10 +82,16 @@ bool frmGoOnline::OpenComPort() {
     setMessage(QStringLiteral("Opening COM port...\r\n\r\n"));
     LinkPause(TimingsOf(MyComObject).BeforeOpenMs);
     if (!OpenPort(MyComObject, MyCommPort.toInt(), MyCommSettings)) {
-        AppendMessage(
+        QString text =
             QStringLiteral("Could Not Open Com ") + MyCommPort + QStringLiteral("\r\n") +
             QStringLiteral("Please try another COM port or check that the COM port is not in use "
-                           "by another program."));
+                           "by another program.");
+        if (MyComObject && MyComObject->LastOpenFailure().IsFailure()) {
+            const cPortFailure& failure = MyComObject->LastOpenFailure();
+            text += QStringLiteral("\r\n") + failure.Text();
+            HandleError(QStringLiteral("OpenComPort of Form frmGoOnline"), failure.Error(), false);
+        }
+        AppendMessage(text);
         return false;
     }
     AppendMessage(QStringLiteral("OK"));

@@ -31,9 +31,15 @@ void frmPrpComms::ShowDevice() {
     if (n < 1)
         return;
     const QString current = cSerialLink::DevicePath(n);
+    // What any port is pointed at is offered on every port, and kept for the next time.
+    QStringList pointedAt = SerialDevices::Named();
+    pointedAt << current;
+    for (const QString& path : pointedAt)
+        if (!known.contains(path))
+            known << path;
     ui->cboDevice->clear();
-    ui->cboDevice->addItems(
-        SerialDevices::Offered(n, current, listPorts ? listPorts() : QStringList(), byIdFolder));
+    ui->cboDevice->addItems(SerialDevices::Offered(
+        n, current, listPorts ? listPorts() : QStringList(), byIdFolder, known));
     ui->cboDevice->setCurrentText(current);
     // The environment names the device for this run; a stored choice would not be used.
     const bool fromEnvironment = !SerialDevices::EnvironmentPath(n).isEmpty();

@@ -26,6 +26,11 @@ public:
     using PortLister = std::function<QStringList()>;
     void setPortLister(PortLister lister) { listPorts = std::move(lister); }
     void setByIdFolder(const QString& folder) { byIdFolder = folder; }
+    // The devices offered before in this run: each is offered again while it is there, so that
+    // one a mistyped path replaced in the settings can still be chosen. KnownDevices adds what
+    // this dialog offered.
+    void setKnownDevices(const QStringList& devices) { known = devices; }
+    QStringList KnownDevices() const { return known; }
 
 private:
     void cmdSetupOK_Click();
@@ -35,4 +40,5 @@ private:
     std::unique_ptr<Ui::frmPrpComms> ui;
     PortLister listPorts;
     QString byIdFolder;
+    QStringList known;
 };

@@ -38,8 +38,17 @@ QStringList SystemPorts() {
     return paths;
 }
 
+QStringList Named() {
+    QStringList named;
+    for (int n = 1; n <= 8; ++n)
+        for (const QString& path : {EnvironmentPath(n), StoredPath(n)})
+            if (!path.isEmpty() && !named.contains(path))
+                named << path;
+    return named;
+}
+
 QStringList Offered(int portNumber, const QString& current, const QStringList& systemPorts,
-                    const QString& byIdFolder) {
+                    const QString& byIdFolder, const QStringList& known) {
     // Stable names outlive a re-plugging that gives the adapter another ttyUSB number.
     QHash<QString, QString> stableName;
     const QFileInfoList links =
@@ -63,6 +72,14 @@ QStringList Offered(int portNumber, const QString& current, const QStringList& s
     system.sort();
     add(current);
     for (const QString& path : system)
+        add(path);
+    // A device that has gone (a simulator ended, a path mistyped) is not offered again.
+    QStringList still;
+    for (const QString& path : known)
+        if (QFileInfo::exists(path))
+            still << path;
+    still.sort();
+    for (const QString& path : still)
         add(path);
     add(DefaultPath(portNumber));
     return offered;

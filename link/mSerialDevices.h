@@ -17,10 +17,15 @@ QString StoredPath(int portNumber);
 
 // The serial ports the system has, as their device paths.
 QStringList SystemPorts();
+// The devices the ports 1 to 8 are pointed at through the environment or the settings (a
+// pseudo-terminal among them, which the system does not list as a serial port).
+QStringList Named();
 // The devices to offer for port n: every system port under its stable name in `byIdFolder`
-// where a link there leads to it, the default device, and `current`, each once.
+// where a link there leads to it, each device of `known` that is still there, the default
+// device, and `current`, each once.
 QStringList Offered(int portNumber, const QString& current, const QStringList& systemPorts,
-                    const QString& byIdFolder = QStringLiteral("/dev/serial/by-id"));
+                    const QString& byIdFolder = QStringLiteral("/dev/serial/by-id"),
+                    const QStringList& known = {});
 
 // A path a port may be given: absolute, no folder, no control characters.
 bool IsDevicePath(const QString& path);

@@ -75,6 +75,33 @@ void answerDeviceDialog(int index, const QString& device, DeviceAnswer* answer) 
     timer->start(20);
 }
 
+// Answers the port dialog once: picks entry `index`, keeps what the device list offers, and
+// chooses `device` from the list (typed, when `typed`), then clicks OK; a device the list does
+// not offer cancels instead.
+void answerFromList(int index, const QString& device, bool typed, QStringList* offered) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        auto* dialog = qobject_cast<frmPrpComms*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->findChild<QComboBox*>("cboLocalPort")->setCurrentIndex(index);
+        auto* field = dialog->findChild<QComboBox*>("cboDevice");
+        for (int i = 0; i < field->count(); ++i)
+            *offered << field->itemText(i);
+        const int listed = field->findText(device);
+        if (typed)
+            field->setCurrentText(device);
+        else if (listed >= 0)
+            field->setCurrentIndex(listed);
+        else
+            return dialog->findChild<QPushButton*>("cmdSetupCancel")->click();
+        dialog->findChild<QPushButton*>("cmdSetupOK")->click();
+    });
+    timer->start(20);
+}
+
 } // namespace
 
 class tst_comports : public QObject, public ConnectWindow {
@@ -86,6 +113,8 @@ private slots:
     void deviceChoice_data();
     void deviceChoice();
     void offeredDevices();
+    void mistypedPath_data();
+    void mistypedPath();
     void portDialog_data();
     void portDialog();
     void populate_data();
@@ -203,6 +232,46 @@ void tst_comports::offeredDevices() {
     frmPrpComms next;
     QCOMPARE(next.findChild<QComboBox*>("cboLocalPort")->itemText(3),
              QString("COM4:  (%1)").arg(stable));
+}
+
+void tst_comports::mistypedPath_data() {
+    QTest::addColumn<bool>("bySetting"); // COM2's setting names the station, else COM1's variable
+    QTest::newRow("the station in COM2's setting") << true;
+    QTest::newRow("the station named by TREVANO_COM1") << false;
+}
+
+// A path that does not exist, typed over the station's: the port will not open, and the next
+// time the list still offers every device it offered before, the station among them.
+void tst_comports::mistypedPath() {
+    QFETCH(bool, bySetting);
+    SimulatedDock dock(1);
+    qunsetenv("TREVANO_COM2");
+    QString station = dock.portPath(1);
+    if (bySetting) {
+        qputenv("TREVANO_COM1", home->file("no-port-1").toUtf8());
+        station = dock.devicePath(); // the pseudo-terminal itself, as the simulator names it
+        QVERIFY(Settings::SaveSetting("ComPort_Settings", "Device2", station));
+    }
+    BoxRecorder boxes;
+    const QString typo = home->file("ttyTypo");
+    QStringList before;
+    answerFromList(1, typo, true, &before);
+    window->GoOptions();
+    QVERIFY2(before.contains(station), qPrintable(before.join(' ')));
+    QCOMPARE(boxes.texts(), QStringList{OfflineBox(2, typo)});
+    QVERIFY(!gDocked);
+
+    QStringList after;
+    answerFromList(1, station, false, &after);
+    window->GoOptions();
+    for (const QString& device : before)
+        QVERIFY2(after.contains(device), qPrintable(device + " missing from " + after.join(' ')));
+    QCOMPARE(after.first(), typo); // what COM2 opens now
+    // Chosen from the list, not typed again, COM2 reaches the station.
+    QVERIFY(gDocked);
+    QCOMPARE(window->SerialLink().PortNumber(), 2);
+    QCOMPARE(Settings::GetSetting("ComPort_Settings", "Device2"), station);
+    QCOMPARE(boxes.boxes.size(), 1);
 }
 
 void tst_comports::portDialog_data() {

@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QSettings>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +43,7 @@ private slots:
     void docked();
     void silentStation_data();
     void silentStation();
+    void portWillNotOpen_data();
     void portWillNotOpen();
     void hangUpClearsTheDockedState();
     void reconnectsWhenTheStationIsBack();
@@ -108,7 +111,47 @@ void tst_connect::silentStation() {
     QCOMPARE(dock.count(0x11), answers.size() + 1);
 }
 
+void tst_connect::portWillNotOpen_data() {
+    QTest::addColumn<QString>("device"); // what COM1 leads to
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("logged"); // the error number in the log
+    QTest::newRow("a path that does not exist") << "missing"
+                                                << "No such device." << 53;
+    QTest::newRow("a plain file") << "plain"
+                                  << "The device is not a serial port." << 75;
+    QTest::newRow("no permission")
+        << "forbidden"
+        << "Permission denied.\r\nYour user must be allowed to use serial ports (on Debian: a "
+           "member of the group \"dialout\")."
+        << 70;
+    QTest::newRow("held by another program") << "held"
+                                             << "The device is in use by another program." << 70;
+}
+
 void tst_connect::portWillNotOpen() {
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+    QFETCH(int, logged);
+    if (device == "forbidden" && ::geteuid() == 0)
+        QSKIP("Running as root, which the system never refuses a device: the row needs an "
+              "ordinary user.");
+    QString path = home->file("no-port-1"); // where the test folder points COM1
+    std::unique_ptr<SimulatedDock> dock;
+    QSerialPort holder;
+    if (device == "plain" || device == "forbidden") {
+        path = home->file("plain-port");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (device == "forbidden")
+            QVERIFY(file.setPermissions({}));
+        qputenv("TREVANO_COM1", path.toUtf8());
+    } else if (device == "held") {
+        dock = std::make_unique<SimulatedDock>(1);
+        path = dock->portPath(1);
+        holder.setPortName(path);
+        QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+    }
     BoxRecorder boxes;
     QString statusText;
     boxes.onBox = [&](const Boxes::Box&) {
@@ -116,14 +159,27 @@ void tst_connect::portWillNotOpen() {
             statusText = dialog->findChild<QLabel*>("lblMsgs")->text();
     };
     window->GoHome();
-    QCOMPARE(boxes.texts(), QStringList{kOfflineBox});
+    QCOMPARE(boxes.texts(), QStringList{OfflineBox(1, path, reason)});
     QCOMPARE(boxes.boxes.first().buttons, Boxes::Buttons::Ok);
     QVERIFY2(statusText.contains("Could Not Open Com 1\r\n"), qPrintable(statusText));
+    QVERIFY2(statusText.endsWith(QString("\r\nCOM1 (%1): %2").arg(path, reason)),
+             qPrintable(statusText));
+    // One line, with the system's own words.
+    const QStringList lines = home->errorLog().split('\n').filter("OpenComPort");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(
+        lines.first().contains(
+            QString("\tError %1 in OpenComPort of Form frmGoOnline\t(Could not open COM1 (%2): ")
+                .arg(logged)
+                .arg(path)),
+        qPrintable(lines.first()));
     QVERIFY(!gDocked);
     QVERIFY(!window->SerialLink().IsOpen());
     QCOMPARE(window->StatusText(1), kNotDetected);
     QCOMPARE(window->StatusText(2), kReconnectHint);
     QCOMPARE(buttons(*window), QString("1011"));
+    if (dock)
+        QCOMPARE(dock->count(0x11), 0);
 }
 
 void tst_connect::hangUpClearsTheDockedState() {
@@ -142,7 +198,7 @@ void tst_connect::hangUpClearsTheDockedState() {
     QVERIFY(boxes.boxes.isEmpty());
     // No longer online: home connects again, and finds no line.
     window->Action("home")->trigger();
-    QCOMPARE(boxes.texts(), QStringList{kOfflineBox});
+    QCOMPARE(boxes.texts(), QStringList{OfflineBox(1, dock.portPath(1))});
     QCOMPARE(window->StatusText(2), kReconnectHint);
 }
 
@@ -209,6 +265,15 @@ private:
 } // namespace
 
 void tst_connect::simulatorProgram() {
+    // What its help says a hang-up shows is what the program shows.
+    QProcess help;
+    help.start(QStringLiteral(TREVANO_DOCKSTATION), {"--help"});
+    QVERIFY(help.waitForFinished(10000));
+    const QString helpText = QString::fromLocal8Bit(help.readAllStandardOutput());
+    QVERIFY2(helpText.contains("hangup           close the line: the program shows \"" + kOffline +
+                               "\""),
+             qPrintable(helpText));
+
     qunsetenv("TREVANO_COM1"); // the setting the simulator writes is to be used
     BoxRecorder boxes;
     {

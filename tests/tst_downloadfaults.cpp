@@ -1,5 +1,6 @@
 // Downloads of the page that fail at the reader or at the database: nothing stored, the reader
 // neither erased nor its clock set.
+#include "DatabaseKey.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -16,6 +17,8 @@ private slots:
     void readerFault_data();
     void readerFault();
     void storeFails();
+    void databaseLocked_data();
+    void databaseLocked();
 };
 
 void tst_downloadfaults::readerFault_data() {
@@ -67,6 +70,46 @@ void tst_downloadfaults::storeFails() {
     QVERIFY(!dock.logSlots().isEmpty());
     QVERIFY(home->errorLog().contains("DownloadReader of Form frmMdiDownload"));
     QVERIFY(page->QueryClose());
+}
+
+void tst_downloadfaults::databaseLocked_data() {
+    QTest::addColumn<QString>("lock"); // what the other program holds on main.mdb
+    QTest::newRow("the whole file: the buttons' names cannot be read") << "BEGIN EXCLUSIVE;";
+    QTest::newRow("a write: the touches cannot be written") << "BEGIN IMMEDIATE;";
+}
+
+// Another program holds a lock on the database while a download runs: the reader keeps the
+// touches, the user is told so, and once the lock is gone the next download stores them all.
+void tst_downloadfaults::databaseLocked() {
+    QFETCH(QString, lock);
+    SimulatedDock dock;
+    dock.setLog(DockStation::MakeTouches(5, 1, {"12AB3F"}, kDay));
+    frmMdiDownload* page = openPage(dock);
+    QVERIFY(page);
+    DbConnection other;
+    other.Open(gConn->Path(), DatabaseKey());
+    other.ExecuteScript(lock);
+    BoxRecorder boxes;
+    page->findChild<QPushButton*>("cmdOnline_0")->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    const QString box = boxes.texts().first();
+    QVERIFY2(box.startsWith("The touches could not be stored. The reader keeps them.\r\n"),
+             qPrintable(box));
+    QVERIFY2(box.contains("database is locked"), qPrintable(box));
+    QVERIFY(pageMessage().startsWith("Download Failed"));
+    QCOMPARE(dock.requests().size(), 1); // neither erased nor its clock set
+    QVERIFY(!dock.logSlots().isEmpty());
+    QVERIFY(home->errorLog().contains("database is locked"));
+    other.ExecuteScript("ROLLBACK;");
+    QCOMPARE(gConn->Query("SELECT ID FROM tblEvents").count(), 0);
+
+    boxes.boxes.clear();
+    page->findChild<QPushButton*>("cmdOnline_0")->click();
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" / ")));
+    QCOMPARE(gConn->Query("SELECT ID FROM tblEvents").count(), 5);
+    QVERIFY2(pageMessage().startsWith("Download Successful"), qPrintable(pageMessage()));
+    QCOMPARE(eraseRequests(dock), 1);
+    QVERIFY(dock.logSlots().isEmpty());
 }
 
 QTEST_MAIN(tst_downloadfaults)

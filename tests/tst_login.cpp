@@ -33,6 +33,8 @@ private slots:
     void fourthFailureEndsTheLogin();
     void enterIsOneAttempt();
     void longPasswordEndingInAPair();
+    void blanksAroundALongPassword_data();
+    void blanksAroundALongPassword();
     void cancelAbandons();
     void passwordDialog_data();
     void passwordDialog();
@@ -151,6 +153,45 @@ void tst_login::longPasswordEndingInAPair() {
     QVERIFY(boxes.boxes.isEmpty());
 }
 
+void tst_login::blanksAroundALongPassword_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("held"); // what the password box then holds
+    QTest::addColumn<int>("result");
+    const QString password = "abcdefghijklmnop"; // 16 characters, the most a password takes
+    QTest::newRow("a blank before") << " " + password << " " + password << kMaster;
+    QTest::newRow("blanks around") << "  " + password + "  "
+                                   << "  " + password + "  " << kMaster;
+    QTest::newRow("a 17th character is refused") << " " + password + "q"
+                                                 << " " + password << kMaster;
+    QTest::newRow("a blank inside counts") << "abcdefgh ijklmnop"
+                                           << "abcdefgh ijklmno" << kNone;
+}
+
+// Blanks around the password take no room in the box, typed or pasted, as the login ignores
+// them.
+void tst_login::blanksAroundALongPassword() {
+    QFETCH(QString, typed);
+    QFETCH(QString, held);
+    QFETCH(int, result);
+    TestHome home;
+    home.openGlobals();
+    gConn->Execute("UPDATE tblOperators SET Password = 'abcdefghijklmnop' WHERE LoginName = "
+                   "'MASTER'");
+    BoxRecorder boxes;
+    frmLogin login;
+    login.findChild<QRadioButton*>("optUser_0")->setChecked(true);
+    login.show();
+    auto* password = login.findChild<QLineEdit*>("txtEnteredPassword");
+    QTest::keyClicks(password, typed);
+    QCOMPARE(password->text(), held);
+    password->clear();
+    password->insert(typed);
+    QCOMPARE(password->text(), held);
+    login.findChild<QPushButton*>("cmdOK")->click();
+    QCOMPARE(login.LoginResult(), result == kMaster ? 1 : 0);
+    QCOMPARE(boxes.boxes.size(), result == kMaster ? 0 : 1);
+}
+
 void tst_login::cancelAbandons() {
     TestHome home;
     home.openGlobals();
@@ -174,6 +215,9 @@ void tst_login::passwordDialog_data() {
                                             << "ABC" << false << "user";
     QTest::newRow("stored trimmed, so it can be typed") << kMaster << " pw "
                                                         << " pw " << true << "pw";
+    QTest::newRow("16 characters and blanks around: stored whole")
+        << kMaster << "  abcdefghijklmnop "
+        << "  abcdefghijklmnop " << true << "abcdefghijklmnop";
     QTest::newRow("empty twice") << kUser << ""
                                  << "" << true << "";
 }

@@ -1,4 +1,5 @@
 // The start-up sequence: as a real process for the ways it ends early, in-process for a login.
+#include "ConnectChecks.h"
 #include "DatabaseKey.h"
 #include "Page.h"
 #include "Settings.h"
@@ -279,10 +280,7 @@ void tst_startup::loginOpensTheMainWindow() {
     BoxRecorder boxes; // the port of this test folder leads nowhere: the program works offline
     StartUp startUp;
     QCOMPARE(startUp.Main({"trevano"}), -1);
-    QCOMPARE(
-        boxes.texts(),
-        QStringList{
-            "Could not open the com port.\r\nCheck settings and try again.\r\nWorking in Offline Mode"});
+    QCOMPARE(boxes.texts(), QStringList{OfflineBox(1, home.file("no-port-1"))});
     QVERIFY(loginSeen);
     frmMain* main = startUp.MainWindow();
     QVERIFY(main && main->isVisible());
@@ -291,7 +289,16 @@ void tst_startup::loginOpensTheMainWindow() {
     QCOMPARE(QString(main->CurrentPage()->metaObject()->className()), QString("frmMdiMenu"));
     QVERIFY(!QFile::exists(home.file("temp.mdb")));
     QVERIFY(!QFile::exists(home.file("main.mdb.restore-a1B2c3")));
-    QVERIFY(home.errorLog().endsWith(QString("\tLogged in as user type = %1\n").arg(userType)));
+    // The login, then the port of the test folder that leads nowhere.
+    const QStringList logged = home.errorLog().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(logged.size() >= 2);
+    QVERIFY2(logged.at(logged.size() - 2)
+                 .endsWith(QString("\tLogged in as user type = %1").arg(userType)),
+             qPrintable(home.errorLog()));
+    QVERIFY2(logged.last().contains("\tError 53 in OpenComPort of Form frmGoOnline\t(Could not "
+                                    "open COM1 (" +
+                                    home.file("no-port-1") + "): "),
+             qPrintable(home.errorLog()));
     QCOMPARE(Settings::GetSetting("Info", "LastLogin"), QString::number(userType));
     main->close();
     QVERIFY(!gConn);

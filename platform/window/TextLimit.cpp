@@ -19,33 +19,53 @@ int unitsBefore(const QString& text, int end) {
 // cursor; text set as a whole loses its end.
 class CodePointLimit : public QValidator {
 public:
-    CodePointLimit(int limit, QObject* parent) : QValidator(parent), count(limit) {}
+    CodePointLimit(int limit, BlanksAround blanksAround, QObject* parent)
+        : QValidator(parent), count(limit), blanks(blanksAround) {}
 
     State validate(QString& input, int& pos) const override {
-        int excess = CodePointCount(input) - count;
-        if (excess <= 0)
-            return Acceptable;
-        int start = qBound(0, pos, int(input.size()));
-        // The cursor may sit between the two halves of a pair: the pair goes whole.
-        if (start > 0 && start < input.size() && input.at(start).isLowSurrogate() &&
-            input.at(start - 1).isHighSurrogate())
-            ++start;
-        int end = start;
-        while (excess > 0 && start > 0) {
-            start -= unitsBefore(input, start);
-            --excess;
+        int excess = counted(input) - count;
+        // Blanks taken away at the edge of the text count for nothing: another round takes
+        // what is left over the limit.
+        while (excess > 0) {
+            int start = qBound(0, pos, int(input.size()));
+            // The cursor may sit between the two halves of a pair: the pair goes whole.
+            if (start > 0 && start < input.size() && input.at(start).isLowSurrogate() &&
+                input.at(start - 1).isHighSurrogate())
+                ++start;
+            const int end = start;
+            while (excess > 0 && start > 0) {
+                start -= unitsBefore(input, start);
+                --excess;
+            }
+            input.remove(start, end - start);
+            pos = start;
+            if (start == end)
+                break; // nothing before the cursor to take
+            excess = counted(input) - count;
         }
-        input.remove(start, end - start);
-        pos = start;
-        if (excess > 0) {
-            input = LeftCodePoints(input, count);
+        if (counted(input) > count) {
+            input = cut(input);
             pos = qMin(pos, int(input.size()));
         }
         return Acceptable;
     }
 
 private:
+    int counted(const QString& text) const {
+        return CodePointCount(blanks == BlanksAround::Ignored ? text.trimmed() : text);
+    }
+    // The text's first `count` code points, blanks before them kept where they do not count.
+    QString cut(const QString& text) const {
+        if (blanks == BlanksAround::Counted)
+            return LeftCodePoints(text, count);
+        int lead = 0;
+        while (lead < text.size() && text.at(lead).isSpace())
+            ++lead;
+        return text.left(lead) + LeftCodePoints(text.mid(lead), count);
+    }
+
     int count;
+    BlanksAround blanks;
 };
 
 // `count` characters of a line as users type one: what a box at that length limit must show.
@@ -77,10 +97,11 @@ QString LeftCodePoints(const QString& text, int count) {
     return text.left(i);
 }
 
-void LimitCodePoints(QLineEdit* edit, int count) {
-    // The line edit's own limit counts code units: it must never cut first.
-    edit->setMaxLength(2 * count);
-    edit->setValidator(new CodePointLimit(count, edit));
+void LimitCodePoints(QLineEdit* edit, int count, BlanksAround blanks) {
+    // The line edit's own limit counts code units: it must never cut first. Blanks that do
+    // not count are left to it.
+    edit->setMaxLength(blanks == BlanksAround::Counted ? 2 * count : QLineEdit().maxLength());
+    edit->setValidator(new CodePointLimit(count, blanks, edit));
     edit->setText(edit->text()); // a text set before is held to the limit too
 }
 

@@ -12,9 +12,13 @@ int CodePointCount(const QString& text);
 // The first `count` code points of `text`.
 QString LeftCodePoints(const QString& text, int count);
 
+// Whether blanks before and after the text count towards a limit: not where the text is
+// trimmed before it is used (a password), so that blanks typed around it cost nothing.
+enum class BlanksAround { Counted, Ignored };
+
 // Limits a line edit to `count` code points: typing stops at the limit, and pasted or set text
 // is cut before the limit at a whole character.
-void LimitCodePoints(QLineEdit* edit, int count);
+void LimitCodePoints(QLineEdit* edit, int count, BlanksAround blanks = BlanksAround::Counted);
 
 // Turns the length limit a form gives each of its text boxes (a Designer maxLength) into a
 // code-point limit, for the boxes that have no validator of their own, and widens each of those
