@@ -171,6 +171,11 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::Bind(QAction* action, std::function<void()> handler) {
+    // ApplyEntries sets only the table's entries: one without a row is shown to nobody.
+    if (!MainEntryNames().contains(action->objectName())) {
+        action->setVisible(false);
+        action->setEnabled(false);
+    }
     connect(action, &QAction::triggered, this,
             [this, name = action->objectName(), handler = std::move(handler)] {
                 if (Allows(name))

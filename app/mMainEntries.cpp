@@ -5,59 +5,72 @@
 
 namespace {
 
-// Hidden from the plain user and refused to him; the setup button is one of the toolbar's.
-const QStringList kMasterOnly = {"setup",
-                                 "mnuTools",
-                                 "mnuToolsPipeOptions",
-                                 "mnuToolsClearPipe",
-                                 "mnuToolsReaderFW",
-                                 "mnuViewOptions",
-                                 "mnuUserMaintenance",
-                                 "mnuUMAdmin",
-                                 "mnuUMUser",
-                                 "mnuToolCompany",
-                                 "mnuToolsLanguage"};
-// Shown to everyone, usable by the master user only.
-const QStringList kMasterFileEntries = {"mnuFileArchive", "mnuFileBackup", "mnuFileRestore"};
-// Reading or erasing the reader waits for a docking station as well.
-const QStringList kReaderEntries = {"mnuToolsPipeOptions", "mnuToolsClearPipe"};
-// Menus only open: they act on nothing themselves, and their entries say what is refused.
-const QStringList kMenus = {"mnuFile", "mnuTools", "mnuHelp"};
+// What an entry is: a toolbar button (its mask character counts), a menu that only opens (it
+// acts on nothing itself, and its entries say what is refused), or an entry that acts.
+enum class Kind { Button, Menu, Command };
+// Who sees an entry, and who may use it.
+enum class Who { Everyone, Master };
+// What the docking station changes: nothing; the entry waits for one; the entry is the way to
+// connect again, usable whenever none answers (Home, on every page).
+enum class Station { Any, Needed, Reconnects };
 
 struct Entry {
     const char* name;
     const char* caption; // as designed; translated whenever the window is
+    Kind kind;
+    Who sees;
+    Who uses;
+    Station station;
 };
+// Every entry of the main window and its rights: a name that is not here is hidden and refused.
+// The toolbar's buttons come first, in their order.
+constexpr Who All = Who::Everyone, Master = Who::Master;
 const Entry kEntries[] = {
-    {"home", TR_TEXT("Home")},
-    {"download", TR_TEXT("Download")},
-    {"reports", TR_TEXT("Reports")},
-    {"setup", TR_TEXT("Setup")},
-    {"mnuFile", TR_TEXT("&File")},
-    {"mnuFileArchive", TR_TEXT("&Archive Events")},
-    {"mnuFileBackup", TR_TEXT("&Backup")},
-    {"mnuFileRestore", TR_TEXT("&Restore")},
-    {"mnuFileExit", TR_TEXT("E&xit")},
-    {"mnuTools", TR_TEXT("&Tools")},
-    {"mnuToolsPipeOptions", TR_TEXT("&Reader Options")},
-    {"mnuToolsClearPipe", TR_TEXT("&Erase Reader")},
-    {"mnuToolsReaderFW", TR_TEXT("Reader Firmware Version")},
-    {"mnuViewOptions", TR_TEXT("Com &Options...")},
-    {"mnuUserMaintenance", TR_TEXT("User &Maintenance")},
-    {"mnuUMAdmin", TR_TEXT("&Master")},
-    {"mnuUMUser", TR_TEXT("&User")},
-    {"mnuToolCompany", TR_TEXT("Company &Info")},
-    {"mnuToolsLanguage", TR_TEXT("&Language")},
-    {"mnuHelp", TR_TEXT("&Help")},
-    {"mnuHelpContents", TR_TEXT("&Contents")},
-    {"mnuHelpAbout", TR_TEXT("&About ")},
+    {"home", TR_TEXT("Home"), Kind::Button, All, All, Station::Reconnects},
+    {"download", TR_TEXT("Download"), Kind::Button, All, All, Station::Needed},
+    {"reports", TR_TEXT("Reports"), Kind::Button, All, All, Station::Any},
+    {"setup", TR_TEXT("Setup"), Kind::Button, Master, Master, Station::Any},
+    {"mnuFile", TR_TEXT("&File"), Kind::Menu, All, All, Station::Any},
+    {"mnuFileArchive", TR_TEXT("&Archive Events"), Kind::Command, All, Master, Station::Any},
+    {"mnuFileBackup", TR_TEXT("&Backup"), Kind::Command, All, Master, Station::Any},
+    {"mnuFileRestore", TR_TEXT("&Restore"), Kind::Command, All, Master, Station::Any},
+    {"mnuFileExit", TR_TEXT("E&xit"), Kind::Command, All, All, Station::Any},
+    {"mnuTools", TR_TEXT("&Tools"), Kind::Menu, Master, Master, Station::Any},
+    {"mnuToolsPipeOptions", TR_TEXT("&Reader Options"), Kind::Command, Master, Master,
+     Station::Needed},
+    {"mnuToolsClearPipe", TR_TEXT("&Erase Reader"), Kind::Command, Master, Master, Station::Needed},
+    {"mnuToolsReaderFW", TR_TEXT("Reader Firmware Version"), Kind::Command, Master, Master,
+     Station::Any},
+    {"mnuViewOptions", TR_TEXT("Com &Options..."), Kind::Command, Master, Master, Station::Any},
+    // A submenu, yet refused while busy like the entries in it.
+    {"mnuUserMaintenance", TR_TEXT("User &Maintenance"), Kind::Command, Master, Master,
+     Station::Any},
+    {"mnuUMAdmin", TR_TEXT("&Master"), Kind::Command, Master, Master, Station::Any},
+    {"mnuUMUser", TR_TEXT("&User"), Kind::Command, Master, Master, Station::Any},
+    {"mnuToolCompany", TR_TEXT("Company &Info"), Kind::Command, Master, Master, Station::Any},
+    {"mnuToolsLanguage", TR_TEXT("&Language"), Kind::Command, Master, Master, Station::Any},
+    {"mnuHelp", TR_TEXT("&Help"), Kind::Menu, All, All, Station::Any},
+    {"mnuHelpContents", TR_TEXT("&Contents"), Kind::Command, All, All, Station::Any},
+    {"mnuHelpAbout", TR_TEXT("&About "), Kind::Command, All, All, Station::Any},
 };
-constexpr int kToolbarButtons = 4;
+
+const Entry* entryOf(const QString& name) {
+    for (const Entry& e : kEntries)
+        if (name == QLatin1String(e.name))
+            return &e;
+    return nullptr;
+}
 
 } // namespace
 
 const QStringList& MainToolbarKeys() {
-    static const QStringList keys = MainEntryNames().mid(0, kToolbarButtons);
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const Entry& e : kEntries)
+            if (e.kind == Kind::Button)
+                out << QLatin1String(e.name);
+        return out;
+    }();
     return keys;
 }
 
@@ -72,35 +85,29 @@ const QStringList& MainEntryNames() {
 }
 
 QString MainEntryCaption(const QString& name) {
-    for (const Entry& e : kEntries)
-        if (name == QLatin1String(e.name))
-            return QLatin1String(e.caption);
-    return QString();
+    const Entry* e = entryOf(name);
+    return e ? QLatin1String(e->caption) : QString();
 }
 
 MainEntryState MainEntry(const QString& name, const MainEntryInputs& in) {
+    const Entry* e = entryOf(name);
     const bool master = in.userType == Operator::Master;
-    MainEntryState state;
-    state.visible = master || !kMasterOnly.contains(name);
-    if (!state.visible)
-        return {false, false}; // hidden alone, an action still runs when it is triggered
-    if (kMenus.contains(name))
-        return state;
+    // Hidden alone, an action still runs when it is triggered: hidden is refused as well.
+    if (!e || (e->sees == Who::Master && !master))
+        return {false, false};
+    if (e->kind == Kind::Menu)
+        return {true, true};
     if (in.busy)
         return {true, false};
-    const int button = MainToolbarKeys().indexOf(name);
-    if (button >= 0) {
-        state.enabled = button < in.mask.size() && in.mask.at(button) == QLatin1Char('1');
-        // Home connects again whenever no station answers: it is the way back on every page.
-        if (name == QLatin1String("home") && !in.docked)
-            state.enabled = true;
-        if (name == QLatin1String("download") && !in.docked)
-            state.enabled = false;
-        return state;
+    const bool allowed = e->uses == Who::Everyone || master;
+    bool enabled = allowed;
+    if (e->kind == Kind::Button) {
+        const int button = MainToolbarKeys().indexOf(name);
+        enabled = enabled && button < in.mask.size() && in.mask.at(button) == QLatin1Char('1');
     }
-    if (kMasterFileEntries.contains(name))
-        state.enabled = master;
-    if (kReaderEntries.contains(name))
-        state.enabled = in.docked;
-    return state;
+    if (e->station == Station::Needed && !in.docked)
+        enabled = false;
+    if (e->station == Station::Reconnects && !in.docked)
+        enabled = allowed;
+    return {true, enabled};
 }

@@ -27,6 +27,8 @@ const QStringList& MainEntryNames();
 // The English caption as designed, or empty for a name that is no entry.
 QString MainEntryCaption(const QString& name);
 
-// Whether an entry shows and may be used. Each handler asks it again before it acts, so that a
-// path that reaches an entry directly (an assistive client, a signal) is refused as well.
+// Whether an entry shows and may be used, by its row in the one table of entries; a name that
+// has no row there is hidden and refused to every operator. Each handler asks it again before it
+// acts, so that a path that reaches an entry directly (an assistive client, a signal) is refused
+// as well.
 MainEntryState MainEntry(const QString& name, const MainEntryInputs& in);

@@ -1,6 +1,7 @@
 // The rules of the command exchange and the reader commands over an in-memory line at a tenth
 // of the line's timings: what each command takes for an answer, its tries, and that a line
-// that is gone, or is no longer the one the steps began on, ends it at once.
+// that is gone, or is no longer the one the steps began on, ends it at once. And the scaling of
+// those timings that every test of the link's rules relies on.
 #include "DockStation.h"
 #include "MemoryLine.h"
 #include "cCommandExchange.h"
@@ -10,6 +11,9 @@
 #include "mPacket.h"
 
 #include <QtTest>
+#include <array>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -59,6 +63,7 @@ private slots:
     void eraseAskedAgain_data();
     void eraseAskedAgain();
     void heldSerialLinkAfterReopen();
+    void everyTimeScaledOnce();
 };
 
 void tst_exchange::commands_data() {
@@ -181,6 +186,48 @@ void tst_exchange::heldSerialLinkAfterReopen() {
     cHeldLine never = HoldLink(link);
     QVERIFY(!never.IsOpen());
     QVERIFY(!never.WriteFrame(QByteArrayLiteral("x")));
+}
+
+// Every field gets a value of its own through the struct's memory, not through a list of its
+// fields, so that a field that Scaled lists twice or leaves out shows: each time comes back
+// scaled exactly once, each count of tries as it was.
+void tst_exchange::everyTimeScaledOnce() {
+    static_assert(std::is_trivially_copyable_v<cLinkTimings>);
+    constexpr int kInts = int(sizeof(cLinkTimings) / sizeof(int));
+    static_assert(sizeof(cLinkTimings) == kInts * sizeof(int), "cLinkTimings holds only ints");
+    std::array<int, kInts> values{};
+    for (int i = 0; i < kInts; ++i)
+        values[size_t(i)] = 4000 + 40 * i; // halved once or twice, still whole and distinct
+    cLinkTimings timings;
+    std::memcpy(static_cast<void*>(&timings), values.data(), sizeof timings);
+    const auto at = [&](const int& field) {
+        return int(
+            (reinterpret_cast<const char*>(&field) - reinterpret_cast<const char*>(&timings)) /
+            int(sizeof(int)));
+    };
+    // A new count of tries fails below as a time left out, until it is named here.
+    const QList<int> counts{at(timings.DockingCheck.Tries), at(timings.SetClock.Tries),
+                            at(timings.SetOptions.Tries), at(timings.Erase.Tries)};
+
+    const cLinkTimings scaled = timings.Scaled(0.5);
+    std::array<int, kInts> got{};
+    std::memcpy(got.data(), &scaled, sizeof scaled);
+    QStringList wrong;
+    for (int i = 0; i < kInts; ++i) {
+        const int value = values[size_t(i)];
+        const int now = got[size_t(i)];
+        const int expected = counts.contains(i) ? value : value / 2;
+        if (now != expected)
+            wrong << QString("int %1 of the struct: %2 became %3, not %4 (%5)")
+                         .arg(i)
+                         .arg(value)
+                         .arg(now)
+                         .arg(expected)
+                         .arg(now == value       ? "not scaled"
+                              : now == value / 4 ? "scaled twice"
+                                                 : "scaled wrongly");
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
 }
 
 QTEST_MAIN(tst_exchange)

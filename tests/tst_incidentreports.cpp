@@ -1,6 +1,7 @@
 // The incident report and the incident report with sites: their rows, their boxes, their
 // dialogs and their printed pages.
 #include "Database.h"
+#include "ListChecks.h"
 #include "ModalScript.h"
 #include "PreviewChecks.h"
 #include "ReportPreview.h"
@@ -15,9 +16,11 @@
 #include "mDeclareAPI.h"
 #include "mGlobals.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <ctime>
@@ -174,6 +177,8 @@ private slots:
     void incidentDialogOpens();
     void incidentDialogTicks();
     void incidentDialogWithoutButtons();
+    void incidentDialogShowsWhole_data();
+    void incidentDialogShowsWhole();
     void incidentReportPrinted();
     void sitesDialogLists();
     void sitesReportPrinted_data();
@@ -589,6 +594,71 @@ void tst_incidentreports::incidentDialogWithoutButtons() {
              QStringList{"There must be at least one event selected to create a report"});
     QVERIFY(!Child<QPushButton>(dialog, "cmdPrintPreview")->isEnabled());
     QCOMPARE(dialog.lvwReaders()->topLevelItemCount(), 2);
+}
+
+void tst_incidentreports::incidentDialogShowsWhole_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("German") << 2;
+}
+
+// The dialog as it opens, with names and descriptions at their length limits and an "&" in a
+// name: every entry of both lists shows whole, over more lines where it must, nothing is behind
+// a scroll bar, and an assistive client hears each entry as the screen shows it.
+void tst_incidentreports::incidentDialogShowsWhole() {
+    QFETCH(int, language);
+    gTranslator->language = language;
+    gTranslator->Open();
+    DictionaryQtTranslator forms(*gTranslator); // as the program installs it
+    QCoreApplication::installTranslator(&forms);
+    const QString book = "Incident Book Staff Affai", reader = "FFFFFFFF",
+                  readerDesc = "Wachmann O'Neill & Co, Nachtschicht Tor 3 (Ersatz)";
+    const QStringList names{"Broken Window & Door ffi9", "WWWWWWWWWWWWWWWWWWWWWWWWW"};
+    for (const QString& text : names + QStringList{book})
+        QCOMPARE(text.size(), 25);
+    QCOMPARE(readerDesc.size(), 50);
+    const qint64 bookId =
+        gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES (?, '', 2)", {book});
+    for (int i = 0; i < names.size(); ++i)
+        gConn->Insert("INSERT INTO tblButtons (lParentID, tButtonCode, tButtonName, tButtonDesc) "
+                      "VALUES (?, ?, ?, 'Every Office Affair incident and the staffing here')",
+                      {bookId, QString("00BFF%1").arg(i), names.at(i)});
+    gConn->Execute("INSERT INTO tblReaders (tReaderId, tDescription) VALUES (?, ?)",
+                   {reader, readerDesc});
+
+    Host host;
+    const std::unique_ptr<QDialog> dialog = MakeIncidentReportDialog(host, "Incident Report");
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(Child<QPushButton>(*dialog, "cmdReaders_0")->text(), Translate("All"));
+    if (qEnvironmentVariableIsSet("TREVANO_KEEP_PNG"))
+        dialog->grab().save(qEnvironmentVariable("TREVANO_KEEP_PNG") +
+                            QString("/incident-dialog-%1.png").arg(language));
+    auto* readers = Child<QTreeWidget>(*dialog, "lvwReaders");
+    auto* events = Child<QTreeWidget>(*dialog, "lvwEvents");
+    const auto row = [](QTreeWidget* list, const QString& text) {
+        const QList<QTreeWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        return found.size() == 1 ? list->indexFromItem(found.first()) : QModelIndex();
+    };
+    const QModelIndex longReader = row(readers, reader + " - " + readerDesc);
+    const QModelIndex longEvent = row(events, names.at(0) + " [00BFF0] -- " + book);
+    QVERIFY(longReader.isValid() && longEvent.isValid());
+    QTRY_VERIFY(Wrapped(readers, longReader));
+    QTRY_VERIFY(Wrapped(events, longEvent));
+    for (QTreeWidget* list : {readers, events}) {
+        QCOMPARE(FirstCutCell(list), QString());
+        QCOMPARE(HeadingsOrWidthCut(list), QString());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        // Each entry by its accessible name, "&" and all.
+        QStringList shown, heard;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(0);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+        for (int i = 0; i < a->childCount(); ++i)
+            if (a->child(i)->role() != QAccessible::ColumnHeader)
+                heard << a->child(i)->text(QAccessible::Name);
+        QCOMPARE(heard, shown);
+    }
 }
 
 // The whole road from the dialog: the rows while the preview shows, the printed page, an

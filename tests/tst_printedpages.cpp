@@ -2,6 +2,7 @@
 // back from the saved PDF: no text lies on other text, every value stands whole and as typed,
 // and the PDF's text holds no ligature.
 #include "Database.h"
+#include "EveryReport.h"
 #include "ModalDriver.h"
 #include "PreviewChecks.h"
 #include "ReportDialogs.h"
@@ -149,10 +150,15 @@ void tst_printedpages::valuesAtTheirLimits_data() {
         {"PatrolSchedule", "Patrol Schedule", {kTour, kTourDesc, kSite, kLocation}},
         {"CustomReport", "Database Report", {kLocation, kSite, kIncident, kBook}},
     };
+    QStringList keys;
     for (const auto& [language, name] : {std::pair{0, "English"}, std::pair{2, "German"}})
-        for (const auto& r : reports)
+        for (const auto& r : reports) {
+            keys << r.key;
             QTest::addRow("%s, %s", r.key, name)
                 << language << r.key << r.title << (kCompany + r.values);
+        }
+    const QString uncovered = ReportsNotCovered(keys);
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
 }
 
 void tst_printedpages::valuesAtTheirLimits() {

@@ -2,6 +2,7 @@
 // no preview, and a database left as it was, when another program holds a lock or a view
 // stands where the report's scratch table goes.
 #include "DatabaseKey.h"
+#include "EveryReport.h"
 #include "ModalDriver.h"
 #include "ModalScript.h"
 #include "ReportDialogs.h"
@@ -199,26 +200,27 @@ void tst_reportfailures::check(const QString& lock, const QString& view) {
 // Another program writes: reading goes on, the scratch table cannot be written.
 void tst_reportfailures::writeLocked_data() {
     addColumns();
-    QTest::newRow("tour report") << "NewException"
-                                 << "ResetTempTourTable of Form frmRptTour"
-                                 << kTourFailed + "\r\n<ERROR #0005>";
-    QTest::newRow("incident report") << "IncidentReport"
-                                     << "cmdPrintPreview_Click of Form frmRptIncidentNew"
-                                     << "";
+    RowsByReport rows;
+    rows.add("tour report", "NewException")
+        << "ResetTempTourTable of Form frmRptTour" << kTourFailed + "\r\n<ERROR #0005>";
+    rows.add("incident report", "IncidentReport")
+        << "cmdPrintPreview_Click of Form frmRptIncidentNew"
+        << "";
     // Its table is made in the scratch database, which the lock does not reach: the writing
     // of its rows meets it.
-    QTest::newRow("with sites") << "IncidentReportOld"
-                                << "BuildIncidentReport_ORIGINAL of Form frmRptIncidentParam"
-                                << "";
-    QTest::newRow("hardware list") << "HardwareListReport"
-                                   << "BuildHardwareListReport of Form frmRptHardwareListParam"
-                                   << "";
-    QTest::newRow("patrol schedule")
-        << "PatrolSchedule"
+    rows.add("with sites", "IncidentReportOld")
+        << "BuildIncidentReport_ORIGINAL of Form frmRptIncidentParam"
+        << "";
+    rows.add("hardware list", "HardwareListReport")
+        << "BuildHardwareListReport of Form frmRptHardwareListParam"
+        << "";
+    rows.add("patrol schedule", "PatrolSchedule")
         << "BuildPatrolScheduleReport of Form frmRptPatrolSchedule" << kTourFailed;
-    QTest::newRow("database report") << "CustomReport"
-                                     << "GoProcessData of Form frmWaitReport"
-                                     << "";
+    rows.add("database report", "CustomReport") << "GoProcessData of Form frmWaitReport"
+                                                << "";
+    // The reader download report only reads, and reading goes on under the lock.
+    const QString uncovered = ReportsNotCovered(rows.keys, {"ReaderReport"});
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
 }
 
 void tst_reportfailures::writeLocked() {
@@ -228,28 +230,29 @@ void tst_reportfailures::writeLocked() {
 // Another program holds the whole file: not even reading is possible.
 void tst_reportfailures::exclusivelyLocked_data() {
     addColumns();
-    QTest::newRow("tour report") << "NewException"
-                                 << "LoadTourHeader of Class Module cTourReport"
-                                 << kTourFailed + "\r\n<ERROR #0001>";
-    QTest::newRow("incident report") << "IncidentReport"
-                                     << "cmdPrintPreview_Click of Form frmRptIncidentNew"
-                                     << "";
+    RowsByReport rows;
+    rows.add("tour report", "NewException")
+        << "LoadTourHeader of Class Module cTourReport" << kTourFailed + "\r\n<ERROR #0001>";
+    rows.add("incident report", "IncidentReport")
+        << "cmdPrintPreview_Click of Form frmRptIncidentNew"
+        << "";
     // Its table is made in the scratch database, which the lock does not reach: the writing
     // of its rows meets it.
-    QTest::newRow("with sites") << "IncidentReportOld"
-                                << "BuildIncidentReport_ORIGINAL of Form frmRptIncidentParam"
-                                << "";
-    QTest::newRow("reader download report") << "ReaderReport"
-                                            << "ReportReaderReport of Form frmRptReaderReport"
-                                            << "";
-    QTest::newRow("hardware list") << "HardwareListReport"
-                                   << "BuildHardwareListReport of Form frmRptHardwareListParam"
-                                   << "";
-    QTest::newRow("patrol schedule") << "PatrolSchedule"
-                                     << "LoadTourHeader of Class Module cTourReport" << kTourFailed;
-    QTest::newRow("database report") << "CustomReport"
-                                     << "GoProcessData of Form frmWaitReport"
-                                     << "";
+    rows.add("with sites", "IncidentReportOld")
+        << "BuildIncidentReport_ORIGINAL of Form frmRptIncidentParam"
+        << "";
+    rows.add("reader download report", "ReaderReport")
+        << "ReportReaderReport of Form frmRptReaderReport"
+        << "";
+    rows.add("hardware list", "HardwareListReport")
+        << "BuildHardwareListReport of Form frmRptHardwareListParam"
+        << "";
+    rows.add("patrol schedule", "PatrolSchedule")
+        << "LoadTourHeader of Class Module cTourReport" << kTourFailed;
+    rows.add("database report", "CustomReport") << "GoProcessData of Form frmWaitReport"
+                                                << "";
+    const QString uncovered = ReportsNotCovered(rows.keys);
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
 }
 
 void tst_reportfailures::exclusivelyLocked() {
@@ -261,30 +264,32 @@ void tst_reportfailures::exclusivelyLocked() {
 void tst_reportfailures::viewInTheWay_data() {
     addColumns();
     QTest::addColumn<QString>("table");
-    QTest::newRow("tour report") << "NewException"
-                                 << "ResetTempTourTable of Form frmRptTour"
-                                 << kTourFailed + "\r\n<ERROR #0005>"
-                                 << "tblXXXException";
-    QTest::newRow("incident report") << "IncidentReport"
-                                     << "cmdPrintPreview_Click of Form frmRptIncidentNew"
-                                     << ""
-                                     << "tblReportTemp";
+    RowsByReport rows;
+    rows.add("tour report", "NewException")
+        << "ResetTempTourTable of Form frmRptTour" << kTourFailed + "\r\n<ERROR #0005>"
+        << "tblXXXException";
+    rows.add("incident report", "IncidentReport")
+        << "cmdPrintPreview_Click of Form frmRptIncidentNew"
+        << ""
+        << "tblReportTemp";
     // The table itself is made in the scratch database; the view in the way stops its rows.
-    QTest::newRow("with sites") << "IncidentReportOld"
-                                << "BuildIncidentReport_ORIGINAL of Form frmRptIncidentParam"
-                                << ""
-                                << "tblTempIncident";
-    QTest::newRow("hardware list") << "HardwareListReport"
-                                   << "BuildHardwareListReport of Form frmRptHardwareListParam"
-                                   << ""
-                                   << "tblReportTemp";
-    QTest::newRow("patrol schedule") << "PatrolSchedule"
-                                     << "BuildPatrolScheduleReport of Form frmRptPatrolSchedule"
-                                     << kTourFailed << "tblXXXPatrol";
-    QTest::newRow("database report") << "CustomReport"
-                                     << "GoProcessData of Form frmWaitReport"
-                                     << ""
-                                     << "tblCustom";
+    rows.add("with sites", "IncidentReportOld")
+        << "BuildIncidentReport_ORIGINAL of Form frmRptIncidentParam"
+        << ""
+        << "tblTempIncident";
+    rows.add("hardware list", "HardwareListReport")
+        << "BuildHardwareListReport of Form frmRptHardwareListParam"
+        << ""
+        << "tblReportTemp";
+    rows.add("patrol schedule", "PatrolSchedule")
+        << "BuildPatrolScheduleReport of Form frmRptPatrolSchedule" << kTourFailed
+        << "tblXXXPatrol";
+    rows.add("database report", "CustomReport") << "GoProcessData of Form frmWaitReport"
+                                                << ""
+                                                << "tblCustom";
+    // The reader download report: see above.
+    const QString uncovered = ReportsNotCovered(rows.keys, {"ReaderReport"});
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
 }
 
 void tst_reportfailures::viewInTheWay() {

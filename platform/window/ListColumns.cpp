@@ -28,14 +28,8 @@ QVector<int> splitByWeight(int amount, const QVector<int>& weights) {
     return parts;
 }
 
-} // namespace
-
-int NameColumnWidth(const QTreeView* list, bool withIcon, int length) {
-    return TextColumnWidth(list, {QString(length, QLatin1Char('W'))}, withIcon);
-}
-
-int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIcon) {
-    // As the item delegate measures a row: the style's size of an item with that text.
+// As the item delegate measures a row: the style's size of an item with that text.
+int itemWidth(const QTreeView* list, const QStringList& texts, bool withIcon, bool withTick) {
     QStyleOptionViewItem option;
     option.initFrom(list);
     option.font = list->font();
@@ -48,6 +42,8 @@ int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIc
         option.features |= QStyleOptionViewItem::HasDecoration;
         option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(small, small);
     }
+    if (withTick)
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
     int widest = 0;
     for (const QString& text : texts) {
         option.text = text;
@@ -57,6 +53,20 @@ int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIc
                              .width());
     }
     return widest;
+}
+
+} // namespace
+
+int NameColumnWidth(const QTreeView* list, bool withIcon, int length) {
+    return TextColumnWidth(list, {QString(length, QLatin1Char('W'))}, withIcon);
+}
+
+int TickedNameColumnWidth(const QTreeView* list, int length) {
+    return itemWidth(list, {QString(length, QLatin1Char('W'))}, false, true);
+}
+
+int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIcon) {
+    return itemWidth(list, texts, withIcon, false);
 }
 
 QStringList DateTexts(const QString& format) {

@@ -14,6 +14,8 @@ constexpr int kReaderIdDigits = 8;
 // The width a column of `list` needs to show a name of `length` of the widest letters ("W")
 // whole, with the small picture its rows carry when `withIcon`.
 int NameColumnWidth(const QTreeView* list, bool withIcon, int length = kNameLength);
+// Likewise beside a tick box, with no picture.
+int TickedNameColumnWidth(const QTreeView* list, int length = kNameLength);
 // The width a column of `list` needs to show the widest of `texts` whole, as its rows draw them.
 int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIcon);
 

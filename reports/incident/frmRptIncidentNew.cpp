@@ -4,7 +4,9 @@
 #include "ui_frmRptIncidentNew.h"
 
 #include "Database.h"
+#include "ListColumns.h"
 #include "ReportRange.h"
+#include "WrappedRows.h"
 #include "incident_sites/mIncidentSites.h"
 #include "mDeclareAPI.h"
 #include "mErrorHandler.h"
@@ -53,6 +55,14 @@ void tell(const char* text) {
 frmRptIncidentNew::frmRptIncidentNew(cReportHost& reportHost, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmRptIncidentNew>()), host(reportHost) {
     ui->setupUi(this);
+    // A name or description longer than the list is wide goes on in the next line, as printed.
+    WrapRows(ui->lvwReaders);
+    WrapRows(ui->lvwEvents);
+    // An incident's entry breaks between words: room for a name at its limit, which may be one
+    // word, beside its tick box and the scroll bar.
+    QTreeWidget* events = ui->lvwEvents;
+    events->setMinimumWidth(qMax(events->minimumWidth(),
+                                 TickedNameColumnWidth(events) + 16 + 2 * events->frameWidth()));
     connect(ui->cmdReaders_0, &QPushButton::clicked, this, [this] { cmdReaders_Click(0); });
     connect(ui->cmdReaders_1, &QPushButton::clicked, this, [this] { cmdReaders_Click(1); });
     connect(ui->cmdEvents_0, &QPushButton::clicked, this, [this] { cmdEvents_Click(0); });

@@ -1,0 +1,267 @@
+// The rights of the main window's entries: the one table of entries in every state, and the
+// real window's actions against it.
+#include "HelpViewer.h"
+#include "Page.h"
+#include "Settings.h"
+#include "TestHome.h"
+#include "TestMain.h"
+#include "frmMain.h"
+#include "mGlobals.h"
+#include "mLinkGlobals.h"
+#include "mMainEntries.h"
+#include "mOperators.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int kMaster = Operator::Master, kUser = Operator::User;
+
+// The name the window gives an action: its own, or for a menu's action the menu's.
+QString entryName(const QAction* action) {
+    const auto* menu = qobject_cast<const QMenu*>(action->parent());
+    if (action->objectName().isEmpty() && menu && menu->menuAction() == action)
+        return menu->objectName();
+    return action->objectName();
+}
+
+// The toolbar's extension button, with its menu, only offers the toolbar's own actions that do
+// not fit.
+constexpr const char* kToolbarExtension = "qt_toolbar_ext_button";
+
+bool inToolbarExtension(const QObject* object) {
+    for (; object; object = object->parent())
+        if (object->objectName() == QLatin1String(kToolbarExtension))
+            return true;
+    return false;
+}
+
+// Every action of the window that could act: not the separators, which draw a line, nor the
+// toolbar's own toggle (looked at on its own), nor its extension's.
+QList<QAction*> entryActions(const frmMain& w) {
+    QList<QAction*> out;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (!a->isSeparator() && a != w.tbrMain()->toggleViewAction() && !inToolbarExtension(a))
+            out << a;
+    return out;
+}
+
+// What an entry could open or change.
+struct Effects {
+    const Page* page = nullptr;
+    bool windowShown = false;
+    QStringList topLevels;
+    QByteArray settings;
+    QString operators, company;
+    int language = 0;
+    bool operator==(const Effects& o) const {
+        return page == o.page && windowShown == o.windowShown && topLevels == o.topLevels &&
+               settings == o.settings && operators == o.operators && company == o.company &&
+               language == o.language;
+    }
+};
+
+Effects effects(const frmMain& w) {
+    Effects e;
+    e.page = w.CurrentPage();
+    e.windowShown = w.isVisible();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            e.topLevels << top->metaObject()->className();
+    e.topLevels.sort();
+    QFile file(Settings::FileName());
+    if (file.open(QIODevice::ReadOnly))
+        e.settings = file.readAll();
+    if (gConn)
+        for (const DbRow& r : gConn->Query("SELECT LoginName, Password FROM tblOperators"))
+            e.operators += r.text("LoginName") + "=" + r.text("Password") + ";";
+    for (int i = 1; i <= 4; ++i)
+        e.company += gCompanyInfo[i] + ";";
+    e.language = gLanguage;
+    return e;
+}
+
+} // namespace
+
+class tst_mainentries : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { home.reset(); }
+    void everyEntryInEveryState_data();
+    void everyEntryInEveryState();
+    void everyActionHasItsRow_data();
+    void everyActionHasItsRow();
+    void everyHandlerAsksAgain();
+
+private:
+    std::unique_ptr<TestHome> home;
+};
+
+void tst_mainentries::everyEntryInEveryState_data() {
+    QTest::addColumn<QString>("name");
+    // Shown and enabled ("ve", "v-", "--") for the master user and the plain user, idle and busy,
+    // each in four states: docked on the home page ("0111"), docked with the other mask ("1000"),
+    // then the same two without a station.
+    QTest::addColumn<QString>("masterIdle");
+    QTest::addColumn<QString>("masterBusy");
+    QTest::addColumn<QString>("plainIdle");
+    QTest::addColumn<QString>("plainBusy");
+    const QString open = "ve ve ve ve", refused = "v- v- v- v-", hidden = "-- -- -- --";
+    const auto row = [](const char* name) -> QTestData& {
+        return QTest::newRow(name) << QString::fromLatin1(name);
+    };
+    // Home connects again whenever no station answers; Download waits for one.
+    row("home") << "v- ve ve ve" << refused << "v- ve ve ve" << refused;
+    row("download") << "ve v- v- v-" << refused << "ve v- v- v-" << refused;
+    row("reports") << "ve v- ve v-" << refused << "ve v- ve v-" << refused;
+    row("setup") << "ve v- ve v-" << refused << hidden << hidden;
+    // Menus only open, busy or not: their entries say what is refused.
+    row("mnuFile") << open << open << open << open;
+    row("mnuFileArchive") << open << refused << refused << refused;
+    row("mnuFileBackup") << open << refused << refused << refused;
+    row("mnuFileRestore") << open << refused << refused << refused;
+    row("mnuFileExit") << open << refused << open << refused;
+    row("mnuTools") << open << open << hidden << hidden;
+    row("mnuToolsPipeOptions") << "ve ve v- v-" << refused << hidden << hidden;
+    row("mnuToolsClearPipe") << "ve ve v- v-" << refused << hidden << hidden;
+    row("mnuToolsReaderFW") << open << refused << hidden << hidden;
+    row("mnuViewOptions") << open << refused << hidden << hidden;
+    row("mnuUserMaintenance") << open << refused << hidden << hidden;
+    row("mnuUMAdmin") << open << refused << hidden << hidden;
+    row("mnuUMUser") << open << refused << hidden << hidden;
+    row("mnuToolCompany") << open << refused << hidden << hidden;
+    row("mnuToolsLanguage") << open << refused << hidden << hidden;
+    row("mnuHelp") << open << open << open << open;
+    row("mnuHelpContents") << open << refused << open << refused;
+    row("mnuHelpAbout") << open << refused << open << refused;
+    // A name that is no entry, such as one forgotten in the table, is open to nobody.
+    for (const char* none : {"mnuToolsNew", "", "mnuFileBar0", "Home", "mnuFileExit "})
+        QTest::addRow("no entry: \"%s\"", none) << none << hidden << hidden << hidden << hidden;
+}
+
+// Who sees each entry and who may use it, in every state the window knows, written out; nobody
+// logged in yet fares as the plain user.
+void tst_mainentries::everyEntryInEveryState() {
+    QFETCH(QString, name);
+    const auto states = [&](int userType, bool busy) {
+        QStringList out;
+        for (const bool docked : {true, false})
+            for (const QString mask : {"0111", "1000"}) {
+                const MainEntryState s = MainEntry(name, {userType, docked, busy, mask});
+                out << QString("%1%2").arg(s.visible ? "v" : "-").arg(s.enabled ? "e" : "-");
+            }
+        return out.join(' ');
+    };
+    QTEST(states(kMaster, false), "masterIdle");
+    QTEST(states(kMaster, true), "masterBusy");
+    QTEST(states(kUser, false), "plainIdle");
+    QTEST(states(kUser, true), "plainBusy");
+    QCOMPARE(states(0, false), states(kUser, false));
+    QCOMPARE(states(0, true), states(kUser, true));
+}
+
+void tst_mainentries::everyActionHasItsRow_data() {
+    QTest::addColumn<int>("userType");
+    QTest::addColumn<bool>("docked");
+    QTest::newRow("master user, docked") << kMaster << true;
+    QTest::newRow("plain user, no station") << kUser << false;
+}
+
+// Every action and toolbar button of the real window has its row in the table of entries, is
+// the one the window shows and enables by that row, and shows as the row says.
+void tst_mainentries::everyActionHasItsRow() {
+    QFETCH(int, userType);
+    QFETCH(bool, docked);
+    home = std::make_unique<TestHome>();
+    home->openGlobals();
+    gDocked = docked;
+    frmMain w;
+    w.setUserType(userType);
+    w.NavigateToolbarButtons(QString("0111"));
+    const MainEntryInputs now{userType, docked, false, "0111"};
+    QStringList faults;
+    for (QAction* a : entryActions(w)) {
+        const QString name = entryName(a);
+        if (!MainEntryNames().contains(name)) {
+            faults << QString("\"%1\" (\"%2\", in %3 %4) has no row")
+                          .arg(name, a->text(), a->parent()->metaObject()->className(),
+                               a->parent()->objectName());
+            continue;
+        }
+        if (w.Action(name) != a)
+            faults << name + " is not the action the window sets by its row";
+        const MainEntryState state = MainEntry(name, now);
+        if (a->isVisible() != state.visible || a->isEnabled() != state.enabled)
+            faults << name + " shows otherwise than its row";
+    }
+    QToolBar* toolbar = w.tbrMain();
+    for (QToolButton* button : toolbar->findChildren<QToolButton*>()) {
+        if (inToolbarExtension(button))
+            continue;
+        if (!button->defaultAction() || !toolbar->actions().contains(button->defaultAction()))
+            faults << "toolbar button \"" + button->objectName() + "\" acts for no action of it";
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QCOMPARE(MainToolbarKeys().size(), toolbar->actions().size());
+    // The toolbar's own toggle would hide the toolbar: the window offers it nowhere.
+    QAction* toggle = toolbar->toggleViewAction();
+    QCOMPARE(toggle->associatedObjects(), QObjectList());
+    const std::unique_ptr<QMenu> popup(w.createPopupMenu());
+    QVERIFY(!popup || !popup->actions().contains(toggle));
+}
+
+// Every action of the real window, fired while the rows refuse it (a modal dialog is open), does
+// nothing: its handler asks the table again, whatever path reached it.
+void tst_mainentries::everyHandlerAsksAgain() {
+    home = std::make_unique<TestHome>();
+    home->openGlobals();
+    gDocked = true;
+    frmMain w;
+    w.setUserType(kMaster);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDialog busy(&w);
+    busy.setModal(true);
+    busy.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &busy);
+    QVERIFY(w.Busy());
+
+    // A modal window that a handler opens is noted and closed at once.
+    QStringList opened;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != &busy) {
+            opened << modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    closer.start(5);
+    BoxRecorder boxes;
+    FileAnswers files({});
+    const Effects before = effects(w);
+    QStringList acted;
+    for (QAction* a : entryActions(w)) {
+        const QString name = entryName(a);
+        emit a->triggered(false); // as any path that reaches the handler
+        bool settled = false;
+        QMetaObject::invokeMethod(
+            &w, [&] { settled = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(settled);
+        if (!opened.isEmpty() || !boxes.boxes.isEmpty() || !files.dialogs.isEmpty() ||
+            !(effects(w) == before))
+            acted << name;
+        opened.clear();
+        boxes.boxes.clear();
+        files.dialogs.clear();
+    }
+    QVERIFY2(acted.isEmpty(), qPrintable("acted while refused: " + acted.join(", ")));
+}
+
+TREVANO_TEST_MAIN(tst_mainentries)
+#include "tst_mainentries.moc"
