@@ -9,6 +9,9 @@
 
 namespace {
 
+// What a line edit holds when nothing limits it (Qt's own default).
+constexpr int kLineEditDefaultMaxLength = 32767;
+
 // The length in code units of the code point that ends at `end`.
 int unitsBefore(const QString& text, int end) {
     return end >= 2 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate() ? 2
@@ -100,7 +103,7 @@ QString LeftCodePoints(const QString& text, int count) {
 void LimitCodePoints(QLineEdit* edit, int count, BlanksAround blanks) {
     // The line edit's own limit counts code units: it must never cut first. Blanks that do
     // not count are left to it.
-    edit->setMaxLength(blanks == BlanksAround::Counted ? 2 * count : QLineEdit().maxLength());
+    edit->setMaxLength(blanks == BlanksAround::Counted ? 2 * count : kLineEditDefaultMaxLength);
     edit->setValidator(new CodePointLimit(count, blanks, edit));
     edit->setText(edit->text()); // a text set before is held to the limit too
 }
