@@ -202,6 +202,8 @@ void frmMdiDownload::DownloadReader() {
                 LinkPause(host.Link().Timings().AfterStoreMs);
                 LinkYield();
                 const LinkResult erased = EraseOn(downloaded, true);
+                if (erased == LinkResult::Done)
+                    RecordConfirmedErase(pipeId);
                 lblMsg->setText(lblMsg->text() + QStringLiteral("\r\n") +
                                 (erased == LinkResult::Done
                                      ? ::Translate(QStringLiteral("Reader Memory erased"))

@@ -1,12 +1,11 @@
-// Downloading a reader: the decoder on packets the simulator builds, the button look-up on a
-// seeded database, and storing a download again.
+// Downloading a reader: the decoder on packets the simulator builds and the button look-up on
+// a seeded database (storing a download again: tst_storeagain).
 #include "DownloadLogs.h"
 #include "TestHome.h"
 #include "mDownload.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -48,8 +47,6 @@ private slots:
     void firstPacket();
     void lookUp_data();
     void lookUp();
-    void storeAgain_data();
-    void storeAgain();
 
 private:
     std::unique_ptr<TestHome> home;
@@ -202,49 +199,6 @@ void tst_download::lookUp() {
         QStringList({QString::number(b.EventType), b.Name, b.Description, b.GroupName, b.GroupDesc})
             .join('|'),
         found);
-}
-
-void tst_download::storeAgain_data() {
-    QTest::addColumn<QStringList>("stored"); // rows already in tblEvents: "time code|reader"
-    QTest::addColumn<QStringList>("download");
-    QTest::addColumn<int>("already");
-    const QStringList d{"2008-05-04 10:00 12AB3F", "2008-05-04 10:05 00A1B2",
-                        "2008-05-04 10:10 0C0FFE"};
-    QTest::newRow("first download") << QStringList() << d << 0;
-    QTest::newRow("stored, not erased") << withReader(d) << d << 3;
-    QTest::newRow("grown since") << withReader(d.mid(0, 2)) << d << 2;
-    QTest::newRow("another reader's touches") << withReader(d, "0000000B") << d << 0;
-    QTest::newRow("earlier touches of the reader")
-        << withReader(QStringList{"2008-05-04 09:00 0C0FFE", "2008-05-04 09:30 12AB3F"} +
-                      d.mid(0, 1))
-        << d << 0;
-    // The reader was erased after that download: its first touch repeating a row is new.
-    QTest::newRow("another touch ends the run")
-        << withReader(QStringList{d.at(0), "2008-05-04 10:05 0C0FFE", d.at(2)}) << d << 0;
-    QTest::newRow("a later touch of an earlier download")
-        << withReader(d.mid(0, 2) + QStringList{"2008-05-04 10:20 00A1B2"}) << d << 0;
-    QTest::newRow("one key twice in a minute")
-        << withReader(d.mid(0, 1)) << QStringList{d.at(0), d.at(0), d.at(1)} << 1;
-}
-
-void tst_download::storeAgain() {
-    QFETCH(QStringList, stored);
-    QFETCH(QStringList, download);
-    QFETCH(int, already);
-    for (const QString& row : stored) {
-        const QStringList parts = row.split(QRegularExpression("[ |]"));
-        gConn->Execute("INSERT INTO tblEvents (dtDLDateTime, dtDateTime, tButtonCode, tPipeID) "
-                       "VALUES ('2008-05-04 12:00:00', ?, ?, ?)",
-                       {parts.at(0) + ' ' + parts.at(1) + ":00", parts.at(2), parts.at(3)});
-    }
-    colRawButtons touches;
-    for (const QString& t : download)
-        touches.Add(0,
-                    DockStation::WallClock(QDate::fromString(t.left(10), "yyyy-MM-dd"),
-                                           QTime::fromString(t.mid(11, 5), "HH:mm")),
-                    t.right(6), "", "", "", "");
-    QCOMPARE(StoreDownload(touches, kReaderId, QDateTime::currentDateTime()), already);
-    QCOMPARE(storedTouches(), stored + withReader(download.mid(already)));
 }
 
 QTEST_MAIN(tst_download)

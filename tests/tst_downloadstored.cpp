@@ -1,5 +1,6 @@
 // A reader stored but not erased, downloaded again: the touches already stored are not stored
-// twice, and the page says how many there were.
+// twice, and the page says how many there were; a reader that accepted its erase: every touch
+// it sends next is new.
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -16,6 +17,7 @@ private slots:
     void cleanup() { end(); }
 
     void storedNotErased();
+    void erasedThenTouchedAgain();
 };
 
 void tst_downloadstored::storedNotErased() {
@@ -61,6 +63,37 @@ void tst_downloadstored::storedNotErased() {
     QCOMPARE(storedTouches(), withReader(expected));
     QVERIFY(dock.logSlots().isEmpty());
     QCOMPARE(boxes.texts(), QStringList{"Reader Erase Failed.  Try again?"});
+}
+
+// The reader accepted the erase after its download was stored; its clock was fast and was set
+// back, and the guard touched the same key in that minute again, then another key: both are
+// new. Erased again, the reader logs that whole download once more, and a touch after it.
+void tst_downloadstored::erasedThenTouchedAgain() {
+    const QByteArray hour = marker(10, dayCode(kDay));
+    SimulatedDock dock;
+    dock.setReaderId(kReaderId);
+    frmMdiDownload* page = openPage(dock, cLinkTimings().Scaled(0.2)); // rows, not pace
+    QVERIFY(page);
+    BoxRecorder boxes;
+    auto* downloadButton = page->findChild<QPushButton*>("cmdOnline_0");
+    const QStringList expected{"2008-05-04 10:00 12AB3F", "2008-05-04 10:00 12AB3F",
+                               "2008-05-04 10:10 0C0FFE", "2008-05-04 10:00 12AB3F",
+                               "2008-05-04 10:10 0C0FFE", "2008-05-04 10:20 00A1B2"};
+    int stored = 0;
+    for (const QByteArray& log :
+         {hour + touch("12AB3F", 0), hour + touch("12AB3F", 0) + touch("0C0FFE", 10),
+          hour + touch("12AB3F", 0) + touch("0C0FFE", 10) + touch("00A1B2", 20)}) {
+        dock.setLogSlots(log);
+        downloadButton->click();
+        const int readings = log.size() / 4 - 1;
+        QCOMPARE(pageMessage(), QString("Download Successful\r\nData Readings = %1\r\nReader "
+                                        "Memory erased")
+                                    .arg(readings));
+        QVERIFY(dock.logSlots().isEmpty());
+        stored += readings;
+        QCOMPARE(storedTouches(), withReader(expected.mid(0, stored)));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 QTEST_MAIN(tst_downloadstored)
