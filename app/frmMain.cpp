@@ -359,21 +359,6 @@ void frmMain::GoHome() {
         GoConnect();
 }
 
-cInBuffer& frmMain::InBuffer() {
-    return link->InBuffer();
-}
-
-QSerialPort& frmMain::comPort() {
-    return link->comPort();
-}
-
-bool frmMain::WaitFor(int Retries, quint8 DestinationID, const QByteArray& SendCommand,
-                      int WaitMilliseconds, quint8 ExpectCommand, bool bAcceptAll,
-                      QByteArray& ReceivedCmdAndData) {
-    return link->WaitFor(Retries, DestinationID, SendCommand, WaitMilliseconds, ExpectCommand,
-                         bAcceptAll, ReceivedCmdAndData);
-}
-
 void frmMain::GoConnect() {
     try {
         ConnectLink(*link, iComPort, bOnline, this, [this](const ConnectRound& round) {

@@ -13,8 +13,6 @@
 
 class Page;
 class QAction;
-class QSerialPort;
-class cInBuffer;
 class cSerialLink;
 class QLabel;
 class QMenu;
@@ -32,12 +30,7 @@ public:
     ~frmMain() override;
 
     // The serial link to the docking station (one for the window's life).
-    cInBuffer& InBuffer();
-    QSerialPort& comPort();
     cSerialLink& SerialLink() { return *link; }
-    bool WaitFor(int Retries, quint8 DestinationID, const QByteArray& SendCommand,
-                 int WaitMilliseconds, quint8 ExpectCommand, bool bAcceptAll,
-                 QByteArray& ReceivedCmdAndData);
 
     void ExitApp();
     void GoHome();

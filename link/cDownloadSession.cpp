@@ -306,7 +306,6 @@ bool cDownloadSession::End() {
     finished = true;
     phase = Phase::Finished;
     stopTimers();
-    emit warningShown(false);
     return true;
 }
 
@@ -314,6 +313,7 @@ void cDownloadSession::Fail(const QString& text) {
     // One failure at a time: the watchdog must not raise a second one while it is shown.
     if (!End())
         return;
+    emit warningShown(false);
     LinkYield();
     buttons = colRawButtons();
     // Nothing of a failed run is reported: a version or ID from it may belong to no reader.

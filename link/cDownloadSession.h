@@ -39,6 +39,8 @@ public:
 signals:
     // The stage text of the window.
     void message(const QString& text);
+    // The notice to leave the reader in the dock: shown before the request, hidden again on a
+    // failure. After a success the reader stays until its window has closed.
     void warningShown(bool shown);
     void readerId(const QString& pipeId);
     // The progress bar runs from 0 to `maximum`, now at 0.

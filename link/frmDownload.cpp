@@ -92,7 +92,21 @@ void frmDownload::Fail(const QString& text) {
     reject();
 }
 
+void frmDownload::reject() {
+    // An erase broken off halfway would be reported as refused; the wait for a quiet line
+    // offers a Cancel of its own.
+    if (inLastSteps)
+        return;
+    QDialog::reject();
+}
+
 void frmDownload::Succeed() {
     QApplication::beep();
+    if (lastSteps) {
+        inLastSteps = true;
+        cmdCancel->setEnabled(false);
+        lastSteps();
+        inLastSteps = false;
+    }
     accept();
 }

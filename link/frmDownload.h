@@ -3,6 +3,7 @@
 #include "cDownloadSession.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -25,6 +26,12 @@ public:
     void setGetIDMode(bool value) { session.setGetIDMode(value); }
     void setFirmwareVersion(bool value) { session.setFirmwareVersion(value); }
     QString tFirmware() const { return session.tFirmware(); }
+    // Run once the download succeeded, before the window closes: the window and its notice
+    // stay up, and nothing cancels them, until these steps are over.
+    void setLastSteps(std::function<void()> steps) { lastSteps = std::move(steps); }
+
+public slots:
+    void reject() override;
 
 protected:
     void done(int result) override;
@@ -34,6 +41,8 @@ private:
     void Succeed();
 
     cDownloadSession session;
+    std::function<void()> lastSteps;
+    bool inLastSteps = false;
     QLabel* lblMsgs;
     QLabel* lblStatic;
     QLabel* lblPipeID;

@@ -10,6 +10,7 @@
 #include "cSerialLink.h"
 #include "frmDownload.h"
 #include "mDeclareAPI.h"
+#include "mDownloadFinish.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
@@ -38,6 +39,11 @@ constexpr int kButtonNameColumn = 4;
 constexpr int kGroupNameColumn = 5;
 // A reader counts its records in 16 bits: a download has at most five digits of touches.
 constexpr int kNumberDigits = 5;
+
+bool AskEraseAgain() {
+    return gTranslator->IvMessageBox(QStringLiteral("Reader Erase Failed.  Try again?"), QString(),
+                                     IvBox::Warning, IvBox::YesNo, 0) != Boxes::AnswerNo;
+}
 
 } // namespace
 
@@ -72,10 +78,13 @@ frmMdiDownload::frmMdiDownload(cLinkHost& linkHost, QWidget* parent)
     layout->addWidget(lblRptDate, 3, 0, 1, 3);
     connect(cmdOnline_0, &QPushButton::clicked, this, &frmMdiDownload::DownloadReader);
     connect(cmdOnline_1, &QPushButton::clicked, this, [this] { EraseRequest(false); });
+    connect(&host.Link().Sequences(), &cLinkSequences::RunningChanged, this,
+            &frmMdiDownload::ShowButtons);
     SetupColumns();
     lvwDownload->installEventFilter(this);
     SizeColumns();
     busy = false;
+    ShowButtons();
     Translate();
 }
 
@@ -116,11 +125,23 @@ bool frmMdiDownload::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMdiDownload::setControlsEnabled(bool enabled) {
     host.SetToolbarEnabled(enabled);
-    cmdOnline_0->setEnabled(enabled);
-    cmdOnline_1->setEnabled(enabled);
+    ShowButtons();
+}
+
+void frmMdiDownload::ShowButtons() {
+    const bool usable = !busy && !host.Link().Sequences().Running();
+    cmdOnline_0->setEnabled(usable);
+    cmdOnline_1->setEnabled(usable);
+}
+
+bool frmMdiDownload::Held() const {
+    return host.Link().Sequences().Running() || QApplication::activeModalWidget() != nullptr;
 }
 
 void frmMdiDownload::DownloadReader() {
+    // An assistive client presses a disabled or covered button all the same.
+    if (Held())
+        return;
     const cLinkSequence sequence(host.Link());
     lblMsg->hide();
     lvwDownload->clear();
@@ -132,86 +153,21 @@ void frmMdiDownload::DownloadReader() {
         // The erase and the clock go only to the port and reader that were downloaded.
         cHeldLine downloaded = HoldLink(host.Link());
         bool ok = false;
-        colRawButtons touches;
-        QString pipeId;
         {
             frmDownload download(host.Link(), this);
             download.setFirmwareVersion(false);
             download.setGetIDMode(false);
+            // The reader may leave the dock only once it is erased and its clock set: the
+            // Status window with its notice stays up until then.
+            download.setLastSteps([&] { LastSteps(download, downloaded); });
             download.exec();
             ok = download.OK();
-            if (ok) {
-                touches = download.Buttons();
-                pipeId = download.PipeID();
-            }
         }
         repaint();
         LinkYield();
         if (!ok) {
             lblMsg->setText(::Translate(QStringLiteral("Download Failed")));
             lblMsg->show();
-        } else {
-            const QString readings =
-                ::Translate(QStringLiteral("Download Successful")) + QStringLiteral("\r\n") +
-                ::Translate(QStringLiteral("Data Readings = ")) + QString::number(touches.Count());
-            lblMsg->setText(readings);
-            lblMsg->show();
-            lvwDownload->clear();
-            bool stored = true;
-            if (touches.Count() == 0) {
-                lblMsg->setText(::Translate(QStringLiteral("The Reader was empty")));
-            } else {
-                try {
-                    // Every touch is stored, or none: the reader is erased only after the commit.
-                    const int alreadyStored =
-                        StoreDownload(touches, pipeId, QDateTime::currentDateTime());
-                    if (alreadyStored > 0)
-                        lblMsg->setText(readings + QLatin1Char(' ') +
-                                        Translator::FormatStr(
-                                            ::Translate(QStringLiteral("(%0:s already stored)")),
-                                            {QString::number(alreadyStored)}));
-                } catch (const AppError& e) {
-                    stored = false;
-                    HandleError(QStringLiteral("DownloadReader of Form frmMdiDownload"), e, false);
-                    lblMsg->setText(
-                        ::Translate(QStringLiteral("Download Failed")) + QStringLiteral("\r\n") +
-                        ::Translate(QStringLiteral(
-                            "The touches could not be stored. The reader keeps them.")));
-                    gTranslator->IvMessageBox(
-                        ::Translate(QStringLiteral(
-                            "The touches could not be stored. The reader keeps them.")) +
-                            QStringLiteral("\r\n") + e.description,
-                        QString(), IvBox::Warning, IvBox::Ok, 0);
-                }
-                if (stored) {
-                    int n = 0;
-                    for (const cRawButton& touch : touches) {
-                        auto* row = new QTreeWidgetItem(lvwDownload);
-                        row->setText(0, QString::number(++n));
-                        row->setText(1, touch.DateAndTime.date().toString(GetShortDateFormat()));
-                        row->setText(2, touch.DateAndTime.time().toString(QStringLiteral("HH:mm")));
-                        row->setText(3, touch.ButtonCode());
-                        row->setText(4, touch.Name);
-                        row->setText(5, touch.GroupName);
-                        for (int c = 0; c < int(std::size(kColumns)); ++c)
-                            row->setTextAlignment(c, kColumns[c].alignment);
-                    }
-                }
-            }
-            if (stored) {
-                LinkPause(host.Link().Timings().AfterStoreMs);
-                LinkYield();
-                const LinkResult erased = EraseOn(downloaded, true);
-                if (erased == LinkResult::Done)
-                    RecordConfirmedErase(pipeId);
-                lblMsg->setText(lblMsg->text() + QStringLiteral("\r\n") +
-                                (erased == LinkResult::Done
-                                     ? ::Translate(QStringLiteral("Reader Memory erased"))
-                                     : ::Translate(QStringLiteral("Reader Memory NOT erased!"))));
-                // A lost line has been said once; the clock could not reach the reader either.
-                if (gAutoSetTime && erased != LinkResult::LineLost)
-                    UpdateReaderClock(downloaded);
-            }
         }
         lvwDownload->setFocus();
         if (lvwDownload->topLevelItemCount() > 0) {
@@ -227,31 +183,91 @@ void frmMdiDownload::DownloadReader() {
     setControlsEnabled(true);
 }
 
-bool frmMdiDownload::EraseRequest(bool bIgnoreConfirm) {
-    const cLinkSequence sequence(host.Link());
-    cHeldLine line = HoldLink(host.Link());
-    return EraseOn(line, bIgnoreConfirm) == LinkResult::Done;
+void frmMdiDownload::LastSteps(frmDownload& download, cLinkLine& line) {
+    const QString label = QStringLiteral("DownloadReader of Form frmMdiDownload");
+    // Runs inside the Status window's event loop: nothing may escape it.
+    try {
+        const colRawButtons& touches = download.Buttons();
+        const QString readings =
+            ::Translate(QStringLiteral("Download Successful")) + QStringLiteral("\r\n") +
+            ::Translate(QStringLiteral("Data Readings = ")) + QString::number(touches.Count());
+        lblMsg->setText(readings);
+        lblMsg->show();
+        lvwDownload->clear();
+
+        DownloadFinishCalls calls;
+        calls.stored = [&](int alreadyStored) {
+            if (touches.Count() == 0) {
+                lblMsg->setText(::Translate(QStringLiteral("The Reader was empty")));
+                return;
+            }
+            if (alreadyStored > 0)
+                lblMsg->setText(
+                    readings + QLatin1Char(' ') +
+                    Translator::FormatStr(::Translate(QStringLiteral("(%0:s already stored)")),
+                                          {QString::number(alreadyStored)}));
+            ShowTouches(touches);
+        };
+        calls.storeFailed = [&](const AppError& e) {
+            HandleError(label, e, false);
+            const QString kept = ::Translate(
+                QStringLiteral("The touches could not be stored. The reader keeps them."));
+            lblMsg->setText(::Translate(QStringLiteral("Download Failed")) +
+                            QStringLiteral("\r\n") + kept);
+            gTranslator->IvMessageBox(kept + QStringLiteral("\r\n") + e.description, QString(),
+                                      IvBox::Warning, IvBox::Ok, 0);
+        };
+        calls.eraseAgain = AskEraseAgain;
+        calls.waiting = LineBusyWaiting(host.Link().Timings(), &download);
+        calls.lineLost = [this] { SayLineLost(); };
+        calls.clockFailed = [] {
+            gTranslator->IvMessageBox(
+                QStringLiteral("Reader Clock update failed.  Please try again."), QString(),
+                IvBox::Warning, IvBox::Ok, 0);
+        };
+        const DownloadFinishResult finished =
+            FinishDownload(touches, download.PipeID(), line, host.Link().Timings(), calls);
+        if (finished.erased)
+            lblMsg->setText(lblMsg->text() + QStringLiteral("\r\n") +
+                            (*finished.erased == LinkResult::Done
+                                 ? ::Translate(QStringLiteral("Reader Memory erased"))
+                                 : ::Translate(QStringLiteral("Reader Memory NOT erased!"))));
+    } catch (const AppError& e) {
+        HandleError(label, e, false);
+    }
 }
 
-LinkResult frmMdiDownload::EraseOn(cLinkLine& line, bool bIgnoreConfirm) {
+void frmMdiDownload::ShowTouches(const colRawButtons& touches) {
+    int n = 0;
+    for (const cRawButton& touch : touches) {
+        auto* row = new QTreeWidgetItem(lvwDownload);
+        row->setText(0, QString::number(++n));
+        row->setText(1, touch.DateAndTime.date().toString(GetShortDateFormat()));
+        row->setText(2, touch.DateAndTime.time().toString(QStringLiteral("HH:mm")));
+        row->setText(3, touch.ButtonCode());
+        row->setText(4, touch.Name);
+        row->setText(5, touch.GroupName);
+        for (int c = 0; c < int(std::size(kColumns)); ++c)
+            row->setTextAlignment(c, kColumns[c].alignment);
+    }
+}
+
+bool frmMdiDownload::EraseRequest(bool bIgnoreConfirm) {
+    if (Held())
+        return false;
+    const cLinkSequence sequence(host.Link());
+    cHeldLine line = HoldLink(host.Link());
     if (!bIgnoreConfirm &&
         gTranslator->IvMessageBox(QStringLiteral("Are you sure you want to clear the reader? "),
                                   QString(), IvBox::Question, IvBox::YesNo, 0) == Boxes::AnswerNo)
-        return LinkResult::Cancelled;
+        return false;
     cCommandExchange exchange(line, host.Link().Timings());
-    const LinkResult result = EraseWithRetries(
-        exchange,
-        [] {
-            return gTranslator->IvMessageBox(QStringLiteral("Reader Erase Failed.  Try again?"),
-                                             QString(), IvBox::Warning, IvBox::YesNo,
-                                             0) != Boxes::AnswerNo;
-        },
-        LineBusyWaiting(exchange.Timings(), this));
+    const LinkResult result =
+        EraseWithRetries(exchange, AskEraseAgain, LineBusyWaiting(exchange.Timings(), this));
     if (result != LinkResult::Done) {
         if (result == LinkResult::LineLost)
             SayLineLost();
-        busy = false;
-        return result;
+        return false;
     }
     if (!bIgnoreConfirm) {
         lvwDownload->clear();
@@ -259,26 +275,7 @@ LinkResult frmMdiDownload::EraseOn(cLinkLine& line, bool bIgnoreConfirm) {
         gTranslator->IvMessageBox(QStringLiteral("Reader Erased"), QString(), IvBox::Information,
                                   IvBox::Ok, 0);
     }
-    busy = false;
-    return LinkResult::Done;
-}
-
-bool frmMdiDownload::EraseReader() {
-    cHeldLine line = HoldLink(host.Link());
-    cCommandExchange exchange(line, host.Link().Timings());
-    return exchange.Erase(LineBusyWaiting(exchange.Timings(), this)) == LinkResult::Done;
-}
-
-void frmMdiDownload::UpdateReaderClock(cLinkLine& line) {
-    cCommandExchange exchange(line, host.Link().Timings());
-    // One reading of the clock, so hour and minute always belong together.
-    const LinkResult result =
-        exchange.SetClock(QDateTime::currentDateTime(), LineBusyWaiting(exchange.Timings(), this));
-    if (result == LinkResult::LineLost)
-        SayLineLost();
-    else if (result != LinkResult::Done)
-        gTranslator->IvMessageBox(QStringLiteral("Reader Clock update failed.  Please try again."),
-                                  QString(), IvBox::Warning, IvBox::Ok, 0);
+    return true;
 }
 
 void frmMdiDownload::SayLineLost() {

@@ -5,9 +5,10 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class colRawButtons;
+class frmDownload;
 class cLinkHost;
 class cLinkLine;
-enum class LinkResult;
 
 // The download page: downloads the docked reader into the database, erases it and sets
 // its clock.
@@ -17,8 +18,8 @@ public:
     explicit frmMdiDownload(cLinkHost& host, QWidget* parent = nullptr);
     void Translate() override;
     bool QueryClose() override { return !busy; }
+    // Neither acts while a link sequence runs or a modal dialog is up, whoever calls it.
     bool EraseRequest(bool bIgnoreConfirm);
-    bool EraseReader();
     void DownloadReader();
     bool Busy() const { return busy; }
 
@@ -26,13 +27,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The erase on `line`, asked again after a failure; a lost line ends it at once.
-    LinkResult EraseOn(cLinkLine& line, bool bIgnoreConfirm);
-    void UpdateReaderClock(cLinkLine& line);
+    // A sequence on the link or a modal dialog holds the window: the buttons do nothing.
+    bool Held() const;
+    // Store, pause, erase and clock on the downloaded `line`, under the Status window.
+    void LastSteps(frmDownload& download, cLinkLine& line);
+    void ShowTouches(const colRawButtons& touches);
     void SayLineLost();
     void SetupColumns();
     void SizeColumns();
     void setControlsEnabled(bool enabled);
+    // Usable while no download of this page and no link sequence runs.
+    void ShowButtons();
 
     cLinkHost& host;
     bool busy = false;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,8 @@ private slots:
 
     void entriesRefused_data();
     void entriesRefused();
+    void pageButtonsRefused_data();
+    void pageButtonsRefused();
     void portChangeInThePauseReachesNoOtherStation();
     void closingWaitsForTheSequence();
 
@@ -85,6 +88,8 @@ private:
     // A main window on its home page, connected to `dock` at the scaled timings.
     void dockWindow(SimulatedDock& dock);
     Snapshot snapshot() const;
+    // A download's touches are stored: its pause, erase and clock run under the Status window.
+    bool inLastSteps() const;
     // Tries every entry on every path and notes what was enabled or did anything.
     void tryEveryEntry();
 
@@ -124,6 +129,12 @@ void tst_busy::dockWindow(SimulatedDock& dock) {
     QVERIFY(gDocked);
     dock.clearJournal();
     boxes->boxes.clear();
+}
+
+bool tst_busy::inLastSteps() const {
+    auto* label = window->CurrentPage()->findChild<QLabel*>("lblMsg");
+    return modalClass() == "frmDownload" && label && label->isVisible() &&
+           label->text().startsWith("Download Successful");
 }
 
 Snapshot tst_busy::snapshot() const {
@@ -212,11 +223,7 @@ void tst_busy::entriesRefused() {
     else if (sequence == "download window" || sequence == "firmware" || sequence == "reader id")
         underWay = [] { return modalClass() == "frmDownload"; };
     else if (sequence == "pause")
-        underWay = [this] {
-            auto* label = window->CurrentPage()->findChild<QLabel*>("lblMsg");
-            return modalClass().isEmpty() && label && label->isVisible() &&
-                   label->text().startsWith("Download Successful");
-        };
+        underWay = [this] { return inLastSteps(); };
     else if (sequence == "erase")
         underWay = [this] { return boxes->boxes.size() == 1 && modalClass().isEmpty(); };
     else {
@@ -290,6 +297,83 @@ void tst_busy::entriesRefused() {
     QVERIFY(window->Action("mnuHelpAbout")->isEnabled());
 }
 
+void tst_busy::pageButtonsRefused_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("button");
+    for (const char* state : {"firmware version", "erase wait", "modal dialog"})
+        for (const char* button : {"cmdOnline_0", "cmdOnline_1"})
+            QTest::addRow("%s, %s", state, button) << QString(state) << QString(button);
+}
+
+// The download page's own buttons, pressed as an assistive client would and their signal fired,
+// during Tools > Reader Firmware Version, in the wait of Tools > Erase Reader, and under a modal
+// dialog: nothing more goes on the line, no download window opens, no box. They are disabled
+// while the sequence runs and usable after.
+void tst_busy::pageButtonsRefused() {
+    QFETCH(QString, state);
+    QFETCH(QString, button);
+    SimulatedDock dock;
+    dock.setLog(DockStation::MakeTouches(5, 1, {"12AB3F"}, kDay));
+    dockWindow(dock);
+    window->GoOnline();
+    const bool firmware = state == "firmware version";
+    const bool erase = state == "erase wait";
+    if (erase)
+        boxes->answers = {Boxes::AnswerYes};
+    const std::function<bool()> underWay = [&] {
+        if (firmware)
+            return modalClass() == "frmDownload";
+        if (erase)
+            return boxes->boxes.size() == 1 && modalClass().isEmpty();
+        return modalClass() == "frmCompany";
+    };
+
+    bool pressed = false;
+    QList<bool> enabledThen;
+    int statusWindows = 0; // the most download windows seen at once
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        statusWindows =
+            qMax(statusWindows, int(window->findChildren<QDialog*>("frmDownload").size()));
+        if (modalClass() == "frmFirmwareVersion") {
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        if (pressed || !underWay())
+            return;
+        pressed = true;
+        for (const char* name : {"cmdOnline_0", "cmdOnline_1"})
+            enabledThen << window->CurrentPage()->findChild<QPushButton*>(name)->isEnabled();
+        auto* pushed = window->CurrentPage()->findChild<QPushButton*>(button);
+        pressAsAssistiveClient(pushed);
+        emit pushed->clicked(false); // as any path that reaches the handler
+        if (state == "modal dialog")
+            QApplication::activeModalWidget()->close();
+    });
+    watch.start(5);
+    const QString entry = firmware ? "mnuToolsReaderFW"
+                          : erase  ? "mnuToolsClearPipe"
+                                   : "mnuToolCompany";
+    window->Action(entry)->trigger();
+    watch.stop();
+
+    QVERIFY(pressed);
+    QCOMPARE(statusWindows, firmware ? 1 : 0);
+    int downloads = 0;
+    for (const DockStation::Request& r : dock.requests())
+        downloads += r.code() == 0x72 && r.data.size() != 4 ? 1 : 0;
+    QCOMPARE(downloads, firmware ? 1 : 0);
+    QCOMPARE(eraseRequests(dock), erase ? 1 : 0);
+    QCOMPARE(dock.count(0x12), 0);
+    const QStringList eraseBoxes{"Are you sure you want to clear the reader? ", "Reader Erased"};
+    QCOMPARE(boxes->texts(), erase ? eraseBoxes : QStringList());
+    if (state != "modal dialog")
+        QCOMPARE(enabledThen, (QList<bool>{false, false}));
+    QVERIFY(!window->Busy());
+    for (const char* name : {"cmdOnline_0", "cmdOnline_1"})
+        QVERIFY2(window->CurrentPage()->findChild<QPushButton*>(name)->isEnabled(), name);
+}
+
 // Station B stands on COM3, station A on COM2. Com Options chosen in the pause after B's
 // touches are stored, with COM2 picked should the dialog open: B is erased and its clock set,
 // A hears nothing.
@@ -312,9 +396,7 @@ void tst_busy::portChangeInThePauseReachesNoOtherStation() {
             dialog->findChild<QPushButton*>("cmdSetupOK")->click();
             return;
         }
-        auto* label = window->CurrentPage()->findChild<QLabel*>("lblMsg");
-        if (!pressed && label && label->isVisible() &&
-            label->text().startsWith("Download Successful") && modalClass().isEmpty()) {
+        if (!pressed && inLastSteps()) {
             pressed = true;
             QAction* comOptions = window->Action("mnuViewOptions");
             QVERIFY(!comOptions->isEnabled());
@@ -352,9 +434,7 @@ void tst_busy::closingWaitsForTheSequence() {
     bool stillOpen = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* label = window->CurrentPage()->findChild<QLabel*>("lblMsg");
-        if (!closed && label && label->isVisible() &&
-            label->text().startsWith("Download Successful") && modalClass().isEmpty()) {
+        if (!closed && inLastSteps()) {
             closed = true;
             window->close();
             stillOpen = window->isVisible() && gConn != nullptr;

@@ -1,5 +1,6 @@
 // Whole runs of the download page on a real main window against the simulated docking station
-// at the line's timing: the touches stored and listed, the reader erased and its clock set.
+// at the line's timing: the touches stored and listed, the reader erased and its clock set while
+// the Status window still asks to leave the reader in the dock.
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -48,13 +49,24 @@ void tst_downloadruns::fullDownload() {
     BoxRecorder boxes;
     QString idShown;
     bool closeRefused = false;
+    // The notice not to remove the reader, from the request until the clock is set.
+    bool noticeAtClock = false;
+    QStringList noticeGone;
     QTimer peek; // the Status window's reader ID, read while it runs
     connect(&peek, &QTimer::timeout, this, [&] {
-        if (auto* status = page->findChild<QDialog*>("frmDownload")) {
+        auto* status = page->findChild<QDialog*>("frmDownload");
+        if (status) {
             closeRefused = !page->QueryClose();
             if (!status->findChild<QLabel*>("lblPipeID")->text().isEmpty())
                 idShown = status->findChild<QLabel*>("lblPipeID")->text();
         }
+        const bool notice =
+            status && status->isVisible() && status->findChild<QLabel*>("lblWarning")->isVisible();
+        const bool clockSent = dock.count(0x12) > 0;
+        if (clockSent && notice)
+            noticeAtClock = true;
+        if (!dock.requests().isEmpty() && !clockSent && !notice)
+            noticeGone << (eraseRequests(dock) > 0 ? "gone at the erase" : "gone before the erase");
     });
     peek.start(50);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -64,6 +76,10 @@ void tst_downloadruns::fullDownload() {
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" / ")));
     QCOMPARE(idShown, kReaderId);
     QVERIFY(closeRefused);
+    noticeGone.removeDuplicates();
+    QCOMPARE(noticeGone, QStringList());
+    QVERIFY(noticeAtClock);
+    QVERIFY(!page->findChild<QDialog*>("frmDownload"));
     QStringList expected;
     for (const DockStation::Touch& t : log) {
         const QString names = t.code == "12AB3F"   ? "Gate 1|Left post|1|North Gate|Gate house"

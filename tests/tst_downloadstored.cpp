@@ -7,6 +7,8 @@
 
 #include "frmDownload.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -45,7 +47,23 @@ void tst_downloadstored::storedNotErased() {
     dock.setLogSlots(log += makeSlots(50, &expected, kDay.addDays(1)));
     dock.setStatuses(0, 0, 1);
     boxes.answers = {Boxes::AnswerNo};
+    // The question comes over the Status window, which stays, its notice shown, whatever
+    // tries to cancel or close it meanwhile.
+    QStringList statusAtBox;
+    boxes.onBox = [&](const Boxes::Box&) {
+        auto* status = page->findChild<QDialog*>("frmDownload");
+        if (!status)
+            return;
+        status->reject();
+        status->close();
+        statusAtBox << QString("shown %1, notice %2, Cancel %3")
+                           .arg(status->isVisible())
+                           .arg(status->findChild<QLabel*>("lblWarning")->isVisible())
+                           .arg(status->findChild<QPushButton*>("cmdCancel")->isEnabled());
+    };
     downloadButton->click();
+    QCOMPARE(statusAtBox, QStringList{"shown 1, notice 1, Cancel 0"});
+    boxes.onBox = nullptr;
     QCOMPARE(pageMessage(), QString("Download Successful\r\nData Readings = %1 (%2 already "
                                     "stored)\r\nReader Memory NOT erased!")
                                 .arg(expected.size())
