@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
+#include <QUrl>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -709,4 +710,23 @@ bool DbProgress::Call() {
     } catch (...) {
         return false; // nothing may leave the database engine by an exception
     }
+}
+
+bool FirstPageReadsWithKey(const QString& path, const QString& key) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    // "immutable": no lock, no look at a journal, no write of any kind.
+    const QByteArray uri =
+        QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + QByteArray("?immutable=1");
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        return false;
+    const QByteArray pragma =
+        QStringLiteral("PRAGMA key = %1; PRAGMA user_version;").arg(quoteLiteral(key)).toUtf8();
+    // The header's user version lies in the first page: reading it decrypts and checks it.
+    return sqlite3_exec(db.get(), pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

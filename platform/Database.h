@@ -242,6 +242,12 @@ private:
     std::function<bool()> handler;
 };
 
+// Whether the file is a database whose first page reads with `key`: the page is signed with
+// the key, so no other file passes, and only a file keyed with it can. Reads the file alone:
+// a journal beside it is neither applied nor looked at, and nothing is written. An empty file
+// proves nothing and fails.
+bool FirstPageReadsWithKey(const QString& path, const QString& key);
+
 // The stored text of a value as the database layer binds it: a QDateTime as
 // "yyyy-MM-dd HH:mm:ss", a QDate as "yyyy-MM-dd", a QTime as "HH:mm:ss" (the texts every
 // stored date and time compares with); anything else as Qt converts it.

@@ -204,7 +204,10 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
     if (QFileInfo::exists(target))
         throw AppError(AppError::FileExists,
                        QStringLiteral("Cannot create %1: %2").arg(target, SystemReason(EEXIST)));
-    RemoveStaleParts(target);
+    // Only a copy keyed with the program's key is one a killed backup left: a file of such a
+    // name that is not may be the user's, and stays (a name of its own is taken below).
+    RemoveStaleParts(target,
+                     [&key](const QString& part) { return FirstPageReadsWithKey(part, key); });
     // Written under a name of its own and renamed only when whole: a backup that was cut
     // short is never found under the chosen name.
     QString part;
@@ -242,6 +245,8 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
                 pages * pageSize, true);
         conn.Execute(QStringLiteral("ATTACH DATABASE ? AS backup KEY ?"), {part, key});
         attached = true;
+        // The keyed first page at once: whatever a kill leaves of the copy is known as ours.
+        conn.ExecuteScript(QStringLiteral("PRAGMA backup.user_version = 0;"));
         {
             DbProgress progress(conn, throttled([observer, &part] {
                                     return !observer || observer->Step(QFileInfo(part).size());

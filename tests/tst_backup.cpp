@@ -87,6 +87,8 @@ private slots:
     void restoreStartsInAFolderThatExists_data();
     void restoreStartsInAFolderThatExists();
     void backupKilledWhileWriting();
+    void partFilesOfOthersStay_data();
+    void partFilesOfOthersStay();
     void restoreKilledAtItsQuestion();
 
 private:
@@ -423,6 +425,58 @@ void tst_backup::backupKilledWhileWriting() {
     BackupDatabase(*gConn, target, DatabaseKey());
     QCOMPARE(dumpFile(target), dump(*gConn));
     QCOMPARE(QDir(documents).entryList({"killed.mdb.*"}, QDir::Files), QStringList());
+}
+
+void tst_backup::partFilesOfOthersStay_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a killed backup's copy and its journal") << "ours" << true;
+    QTest::newRow("the user's text file") << "text" << false;
+    QTest::newRow("a database of another key, with its journal") << "otherKey" << false;
+    QTest::newRow("a plain SQLite database") << "plain" << false;
+    QTest::newRow("an empty file") << "empty" << false;
+}
+
+// A file named as the backup names its unfinished copy goes only when it is a copy keyed with
+// the program's key; anything else there may be the user's and is neither removed nor written.
+void tst_backup::partFilesOfOthersStay() {
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QString target = QDir(documents).filePath("chosen.mdb");
+    const QString part = target + ".0badcafe.part";
+    const QString journal = part + "-journal";
+    if (kind == "ours" || kind == "otherKey")
+        makeDatabase(part, kind == "ours" ? DatabaseKey() : "another key", schemaScript());
+    else if (kind == "plain")
+        makeDatabase(part, QString(), schemaScript());
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::Append));
+    if (kind == "text")
+        file.write("my own notes\n");
+    file.close();
+    if (kind == "ours" || kind == "otherKey") {
+        QFile j(journal);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        j.write("a journal");
+    }
+    const QByteArray partBefore = readAll(part);
+    const QByteArray journalBefore = readAll(journal);
+
+    BackupDatabase(*gConn, target, DatabaseKey());
+    QCOMPARE(dumpFile(target), dump(*gConn));
+    if (removed) {
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(!QFile::exists(journal));
+    } else {
+        QCOMPARE(readAll(part), partBefore);
+        QCOMPARE(readAll(journal), journalBefore);
+    }
+    QStringList left{"chosen.mdb"};
+    if (!removed)
+        left << "chosen.mdb.0badcafe.part";
+    if (kind == "otherKey")
+        left << "chosen.mdb.0badcafe.part-journal";
+    QCOMPARE(QDir(documents).entryList({"chosen.mdb*"}, QDir::Files, QDir::Name), left);
 }
 
 // A restore killed at its question has put nothing in place; the next start removes its copy.
