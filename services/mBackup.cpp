@@ -33,6 +33,7 @@ const char* const kBackupDone = TR_TEXT("Successfully copied the database to :")
 const char* const kNotFound = TR_TEXT("That filename cannot be found. Please choose another filename");
 const char* const kDatabaseInUse = TR_TEXT("That file is the database in use. Please choose a backup file");
 const char* const kNotABackup = TR_TEXT("That file is not a backup database of this program. Please choose another filename");
+const char* const kChangesBeside = TR_TEXT("That file is still in use or was not closed properly: %0:s beside it holds changes that are not in the file itself. Close the program that uses it, or choose another filename");
 const char* const kRestoreWarning = TR_TEXT("Warning: This action will delete the existing database. You will loose ALL data in the existing database.");
 const char* const kContinue = TR_TEXT("Are you sure you want to continue?");
 const char* const kRestoreDone = TR_TEXT("Successfully copied the database");
@@ -155,6 +156,22 @@ DbConnection& openConnection() {
     if (!gConn || !gConn->IsOpen())
         throw AppError(AppError::InvalidCall, QStringLiteral("The database is not open"));
     return *gConn;
+}
+
+// A write-ahead log with content, or a journal that is not zeroed, beside the database file:
+// the file alone is not what the database holds. Empty when there is none.
+QString changesBeside(const QString& file) {
+    const QString wal = file + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() > 0)
+        return wal;
+    QFile journal(file + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        // As the database engine tells a live journal: its first byte is not zero.
+        const QByteArray first = journal.read(1);
+        if (!first.isEmpty() && first.at(0) != 0)
+            return journal.fileName();
+    }
+    return QString();
 }
 
 } // namespace
@@ -308,6 +325,19 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
 StagedRestore StageRestore(const QString& source, const QString& dbPath, const QString& key,
                            WorkObserver* observer) {
     StagedRestore result;
+    // Reading such a file through the database engine would write beside it or into it: it
+    // is refused, with the file that holds the changes named.
+    const auto refusedForChanges = [&result, &source] {
+        result.changesIn = changesBeside(source);
+        if (result.changesIn.isEmpty())
+            return false;
+        result.why = QStringLiteral("%1 holds changes that are not in the file")
+                         .arg(QDir::toNativeSeparators(result.changesIn));
+        LogError(QStringLiteral("Restore refused %1: %2").arg(source, result.why));
+        return true;
+    };
+    if (refusedForChanges())
+        return result;
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
         throw AppError(AppError::PathError,
@@ -350,6 +380,11 @@ StagedRestore StageRestore(const QString& source, const QString& dbPath, const Q
         throw AppError(AppError::PathError,
                        QStringLiteral("Cannot flush %1: %2").arg(stagedPath, why));
     staged.close();
+    // Opened by another program while it was copied: the copy may lack what it wrote.
+    if (refusedForChanges()) {
+        QFile::remove(stagedPath);
+        return result;
+    }
     // A read-only backup still restores to a database the program can write.
     QFile::setPermissions(stagedPath, QFile::ReadOwner | QFile::WriteOwner);
 
@@ -460,7 +495,12 @@ RestoreOutcome RunRestore(QWidget* parent) {
                 if (copy.cancelled)
                     return RestoreOutcome::NotRestored;
                 staged = copy.path;
-                if (staged.isEmpty())
+                if (!copy.changesIn.isEmpty())
+                    gTranslator->IvMessageBox(
+                        Translator::FormatStr(text(kChangesBeside),
+                                              {QFileInfo(copy.changesIn).fileName()}),
+                        QString(), IvBox::Warning, IvBox::Ok, 0);
+                else if (staged.isEmpty())
                     warn(kNotABackup);
             }
         }
