@@ -108,7 +108,8 @@ void DbConnection::Close() {
     scratch.ConnectionClosed();
 }
 
-void DbConnection::fail(int code, const QString& context) const {
+void DbConnection::fail(int code, const QString& context) {
+    scratch.NoteFailure(code);
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("not open");
     throw AppError(code, context.isEmpty()
                              ? message
@@ -257,6 +258,7 @@ void DbConnection::ExecuteScript(const QString& sql) {
         const QString message =
             error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
+        scratch.NoteFailure(rc);
         throw AppError(rc, message);
     }
 }
@@ -270,6 +272,8 @@ bool DbConnection::TableExists(const QString& name) {
 }
 
 DbTransaction::DbTransaction(DbConnection& conn) : connection(conn) {
+    // Mended now, while it can be: inside the transaction a broken file only fails.
+    connection.scratch.MendBeforeUse();
     connection.ExecuteScript(QStringLiteral("BEGIN IMMEDIATE;"));
 }
 
@@ -461,6 +465,7 @@ int DbStatement::run() {
     if (rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(connection.db));
         sqlite3_reset(stmt);
+        connection.scratch.NoteFailure(rc);
         throw AppError(rc, message + QStringLiteral(" [") + sql + QLatin1Char(']'));
     }
     const int changed = sqlite3_changes(connection.db);

@@ -99,6 +99,9 @@ public:
     void OnScratchLost(std::function<void(const QString& why)> handler) {
         scratch.OnLost(std::move(handler));
     }
+    void OnScratchRenewed(std::function<void(const QString& why)> handler) {
+        scratch.OnRenewed(std::move(handler));
+    }
 
     sqlite3* handle() const { return db; }
 
@@ -106,8 +109,9 @@ private:
     friend class DbCursor;
     friend class DbStatement;
     friend class DbProgress;
+    friend class DbTransaction;
     void openWithFlags(const QString& path, const QString& key, int flags);
-    [[noreturn]] void fail(int code, const QString& context) const;
+    [[noreturn]] void fail(int code, const QString& context);
     // Prepares exactly one statement; the caller owns (and finalizes) it.
     sqlite3_stmt* prepare(const QString& sql);
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +29,8 @@ bool inAutocommit(const DbConnection& connection) {
 } // namespace
 
 void ScratchDatabase::removeFiles() const {
-    for (const QString& file : {path, path + QStringLiteral("-journal")}) {
+    // The journal first: a journal left beside a file that stays would be applied to it.
+    for (const QString& file : {path + QStringLiteral("-journal"), path}) {
         if (QFileInfo::exists(file) && !QFile::remove(file))
             throw AppError(AppError::PermissionDenied,
                            QStringLiteral("Cannot remove the scratch file %1").arg(file));
@@ -107,7 +109,66 @@ void ScratchDatabase::ConnectionClosed() {
     key.clear();
 }
 
+void ScratchDatabase::NoteFailure(int code) {
+    switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+        suspect = IsAttached();
+        break;
+    default:
+        break;
+    }
+}
+
+void ScratchDatabase::MendBeforeUse() {
+    if (!IsAttached() || !inAutocommit(connection))
+        return;
+    if (!suspect && ::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return;
+    QString why;
+    try {
+        if (connection.Query(QStringLiteral("PRAGMA query_only"))
+                .first()
+                .integer(QStringLiteral("query_only"))) {
+            suspect = false;
+            return; // writes are refused on purpose, not by the file
+        }
+        // A write of its own, which touches nothing a report reads.
+        connection.ExecuteScript(QStringLiteral("PRAGMA scratch.user_version = 1;"));
+        suspect = false;
+        return;
+    } catch (const AppError& e) {
+        const int code = e.number & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return; // another holds it for now: no sign of a broken file
+        why = e.description;
+    }
+    try {
+        connection.ExecuteScript(QStringLiteral("DETACH DATABASE scratch;"));
+    } catch (const AppError&) {
+        return; // a statement still reads it: that statement meets the failure itself
+    }
+    suspect = false;
+    try {
+        attachFile();
+        if (renewed)
+            renewed(why);
+    } catch (const AppError& e) {
+        lostPath = path;
+        lostKey = key;
+        path.clear();
+        key.clear();
+        if (lost)
+            lost(why + QStringLiteral("; ") + e.description);
+    }
+}
+
 QString ScratchDatabase::Ddl(const QString& createTable) {
+    MendBeforeUse();
     if (!IsAttached() && !lostPath.isEmpty() && inAutocommit(connection)) {
         path = lostPath;
         key = lostKey;
@@ -134,6 +195,7 @@ QString ScratchDatabase::Ddl(const QString& createTable) {
 }
 
 bool ScratchDatabase::Holds(const QString& table) {
+    MendBeforeUse();
     return IsAttached() &&
            !connection
                 .Query(QStringLiteral("SELECT name FROM scratch.sqlite_master WHERE type = "

@@ -36,6 +36,19 @@ public:
     bool EmptyTable(const QString& table);
     // Told once each time the connection falls back to keeping report tables in the main file.
     void OnLost(std::function<void(const QString& why)> handler) { lost = std::move(handler); }
+    // Told once each time a scratch file that no longer took writes was made anew.
+    void OnRenewed(std::function<void(const QString& why)> handler) {
+        renewed = std::move(handler);
+    }
+    // A statement of the connection failed with this result code: when the scratch file may
+    // be the cause, it is tried before it is used again.
+    void NoteFailure(int code);
+    // Before the scratch database is used (a table made or looked for, a transaction begun):
+    // a file that no longer takes writes (made read-only or immutable, a failing disk) is
+    // made anew, or given up for the main file when it cannot be, with the tables it held;
+    // either is told once. Only outside a transaction and while no statement reads the scratch
+    // database. Never throws.
+    void MendBeforeUse();
     // The connection has closed: the file goes, unless another connection put a file of its
     // own in its place.
     void ConnectionClosed();
@@ -53,4 +66,6 @@ private:
     QString lostPath;
     QString lostKey;
     std::function<void(const QString&)> lost;
+    std::function<void(const QString&)> renewed;
+    bool suspect = false; // a failure may have been the file's
 };
