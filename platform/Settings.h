@@ -36,7 +36,8 @@ void SetSaveFailureHandler(SaveFailureHandler handler);
 
 // A settings file that could not be read (a power loss leaves NUL bytes, an editor junk) and
 // was written anew by a save: the values that could be read and the saved one are in it, the
-// others are back at their defaults. `copy` holds the damaged file as it was (empty when it
+// others are back at their defaults; a key whose name came out holding a control character
+// (NUL bytes amid it) is left out. `copy` holds the damaged file as it was (empty when it
 // could not be kept), `why` what was wrong with it.
 struct DamagedFile {
     QString file;
