@@ -196,6 +196,35 @@ bool SaveBool(const QString& section, const QString& key, bool value) {
     return SaveSetting(section, key, BoolText(value));
 }
 
+QString GetSetting(const SettingKey& setting) {
+    return GetSetting(setting.Section(), setting.Key(), setting.Default());
+}
+
+int GetInt(const SettingKey& setting) {
+    return GetInt(setting.Section(), setting.Key(), setting.Default().toInt());
+}
+
+double GetDouble(const SettingKey& setting) {
+    return GetDouble(setting.Section(), setting.Key(), setting.Default().toDouble());
+}
+
+bool GetBool(const SettingKey& setting) {
+    bool ok = false;
+    return GetBool(setting.Section(), setting.Key(), ParseBool(setting.Default(), &ok));
+}
+
+bool SaveSetting(const SettingKey& setting, const QString& value) {
+    return SaveSetting(setting.Section(), setting.Key(), value);
+}
+
+bool SaveInt(const SettingKey& setting, qint64 value) {
+    return SaveInt(setting.Section(), setting.Key(), value);
+}
+
+bool SaveBool(const SettingKey& setting, bool value) {
+    return SaveBool(setting.Section(), setting.Key(), value);
+}
+
 QString FileName() {
     return store().fileName();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingKeys.h"
+
 #include <QString>
 #include <functional>
 
@@ -7,6 +9,17 @@
 // every value stored as text. A value that does not parse reads as its default.
 namespace Settings {
 
+// A setting of the table (SettingKeys), its default the table's.
+QString GetSetting(const SettingKey& setting);
+int GetInt(const SettingKey& setting);
+double GetDouble(const SettingKey& setting);
+bool GetBool(const SettingKey& setting);
+bool SaveSetting(const SettingKey& setting, const QString& value);
+bool SaveInt(const SettingKey& setting, qint64 value);
+bool SaveBool(const SettingKey& setting, bool value);
+
+// The same by section and key as they stand in the file (the table's use them; tests that
+// prove the file's names, too).
 QString GetSetting(const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 // Writes the value to the store at once. False when it could not be written; the failure
