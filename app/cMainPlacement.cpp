@@ -16,7 +16,9 @@ constexpr int kDefaultHeightTwips = 6690;
 constexpr int kMinWidthTwips = 8000;
 constexpr int kMinHeightTwips = 6585;
 
-const QString kSettings = QStringLiteral("Settings");
+// The size the window first has is the one the settings give while they lack one.
+static_assert(SettingKeys::MainWidth.DefaultNumber() == kDefaultWidthTwips &&
+              SettingKeys::MainHeight.DefaultNumber() == kDefaultHeightTwips);
 
 int twipsToPixels(double twips) {
     return qRound(twips / kTwipsPerPixel);
@@ -29,18 +31,16 @@ QSize cMainPlacement::MinimumSize() {
 }
 
 void cMainPlacement::Restore(QWidget& window) {
-    if (Settings::GetBool(kSettings, QStringLiteral("Maximized"), false)) {
+    if (Settings::GetBool(SettingKeys::Maximized)) {
         window.resize(twipsToPixels(kDefaultWidthTwips), twipsToPixels(kDefaultHeightTwips));
         window.setWindowState(Qt::WindowMaximized);
         return;
     }
     window.setWindowState(Qt::WindowNoState);
-    const int left = twipsToPixels(Settings::GetDouble(kSettings, QStringLiteral("MainLeft"), 0));
-    const int top = twipsToPixels(Settings::GetDouble(kSettings, QStringLiteral("MainTop"), 0));
-    const int width = twipsToPixels(
-        Settings::GetDouble(kSettings, QStringLiteral("MainWidth"), kDefaultWidthTwips));
-    const int height = twipsToPixels(
-        Settings::GetDouble(kSettings, QStringLiteral("MainHeight"), kDefaultHeightTwips));
+    const int left = twipsToPixels(Settings::GetDouble(SettingKeys::MainLeft));
+    const int top = twipsToPixels(Settings::GetDouble(SettingKeys::MainTop));
+    const int width = twipsToPixels(Settings::GetDouble(SettingKeys::MainWidth));
+    const int height = twipsToPixels(Settings::GetDouble(SettingKeys::MainHeight));
     QRect frame(left, top, qMax(width, window.minimumWidth()),
                 qMax(height, window.minimumHeight()));
     if (!QGuiApplication::screenAt(frame.center()) && !QGuiApplication::screenAt(frame.topLeft())) {
@@ -70,24 +70,20 @@ void cMainPlacement::Shown(QWidget& window) {
 void cMainPlacement::Save(const QWidget& window) {
     try {
         if (window.isMaximized()) {
-            Settings::SaveSetting(kSettings, QStringLiteral("MainLeft"), QStringLiteral("0"));
-            Settings::SaveSetting(kSettings, QStringLiteral("MainTop"), QStringLiteral("0"));
-            Settings::SaveInt(kSettings, QStringLiteral("MainWidth"), kDefaultWidthTwips);
-            Settings::SaveInt(kSettings, QStringLiteral("MainHeight"), kDefaultHeightTwips);
-            Settings::SaveBool(kSettings, QStringLiteral("Maximized"), true);
+            Settings::SaveSetting(SettingKeys::MainLeft, QStringLiteral("0"));
+            Settings::SaveSetting(SettingKeys::MainTop, QStringLiteral("0"));
+            Settings::SaveInt(SettingKeys::MainWidth, kDefaultWidthTwips);
+            Settings::SaveInt(SettingKeys::MainHeight, kDefaultHeightTwips);
+            Settings::SaveBool(SettingKeys::Maximized, true);
         } else if (window.isMinimized()) {
-            Settings::SaveBool(kSettings, QStringLiteral("Maximized"), false);
+            Settings::SaveBool(SettingKeys::Maximized, false);
         } else {
             const QRect frame = window.frameGeometry();
-            Settings::SaveInt(kSettings, QStringLiteral("MainLeft"),
-                              qint64(frame.left()) * kTwipsPerPixel);
-            Settings::SaveInt(kSettings, QStringLiteral("MainTop"),
-                              qint64(frame.top()) * kTwipsPerPixel);
-            Settings::SaveInt(kSettings, QStringLiteral("MainWidth"),
-                              qint64(frame.width()) * kTwipsPerPixel);
-            Settings::SaveInt(kSettings, QStringLiteral("MainHeight"),
-                              qint64(frame.height()) * kTwipsPerPixel);
-            Settings::SaveBool(kSettings, QStringLiteral("Maximized"), false);
+            Settings::SaveInt(SettingKeys::MainLeft, qint64(frame.left()) * kTwipsPerPixel);
+            Settings::SaveInt(SettingKeys::MainTop, qint64(frame.top()) * kTwipsPerPixel);
+            Settings::SaveInt(SettingKeys::MainWidth, qint64(frame.width()) * kTwipsPerPixel);
+            Settings::SaveInt(SettingKeys::MainHeight, qint64(frame.height()) * kTwipsPerPixel);
+            Settings::SaveBool(SettingKeys::Maximized, false);
         }
     } catch (const AppError& e) {
         HandleError(QStringLiteral("MDIForm_Unload of Form frmMain"), e, false);

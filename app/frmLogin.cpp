@@ -57,8 +57,7 @@ void frmLogin::LoadLoginImage() {
 void frmLogin::RestoreLastLogin() {
     loginResult = Operator::None;
     failures = 0;
-    const int last =
-        Settings::GetInt(QStringLiteral("Info"), QStringLiteral("LastLogin"), Operator::Master);
+    const int last = Settings::GetInt(SettingKeys::LastLogin);
     (last == Operator::Master ? ui->optUser_0 : ui->optUser_1)->setChecked(true);
     // The start-up's hourglass has ended before this window opens: the operator types here.
 }

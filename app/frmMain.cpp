@@ -350,11 +350,11 @@ void frmMain::GoHome() {
     }
     SetTitle(Translate(QStringLiteral("Home")));
     NavigateToolbarButtons(QStringLiteral("0111"));
-    int port = Settings::GetInt(QStringLiteral("ComPort_Settings"), QStringLiteral("ComPort"), 1);
+    int port = Settings::GetInt(SettingKeys::ComPort);
     if (port < 1 || port > 8)
         port = 1;
     iComPort = static_cast<qint16>(port);
-    Settings::SaveInt(QStringLiteral("ComPort_Settings"), QStringLiteral("ComPort"), iComPort);
+    Settings::SaveInt(SettingKeys::ComPort, iComPort);
     if (!bOnline)
         GoConnect();
 }
@@ -457,8 +457,7 @@ void frmMain::GoOptions() {
         comDevices = dialog.KnownDevices();
         if (dialog.OK) {
             iComPort = dialog.comPort;
-            Settings::SaveInt(QStringLiteral("ComPort_Settings"), QStringLiteral("ComPort"),
-                              iComPort);
+            Settings::SaveInt(SettingKeys::ComPort, iComPort);
             GoConnect();
         }
     } catch (const AppError& e) {
@@ -528,7 +527,7 @@ void frmMain::ChangeLanguage() {
         if (gTranslator->SelectLanguage(QString(), 0, 0, chosen, this)) {
             gLanguage = static_cast<qint16>(chosen);
             gTranslator->language = gLanguage;
-            Settings::SaveInt(QStringLiteral("Properties"), QStringLiteral("Language"), gLanguage);
+            Settings::SaveInt(SettingKeys::Language, gLanguage);
             gTranslator->Open();
             UpdateHelpFile();
         }

@@ -76,8 +76,7 @@ StartUp::~StartUp() {
 }
 
 void StartUp::prepareTranslator() {
-    gLanguage = static_cast<qint16>(
-        Settings::GetInt(QStringLiteral("Properties"), QStringLiteral("Language"), -1));
+    gLanguage = static_cast<qint16>(Settings::GetInt(SettingKeys::Language));
     gTranslator = std::make_unique<Translator>();
     gTranslator->CheckLevel = 2;
     gTranslator->FileName = ProgramFile(QStringLiteral("QX7.MLD"));
@@ -230,8 +229,7 @@ int StartUp::Main(const QStringList& arguments) {
         // Shown first, so that the connect dialog of the home page has its parent on screen.
         main->show();
         main->GoHome();
-        gAutoSetTime =
-            Settings::GetBool(QStringLiteral("Properties"), QStringLiteral("AutoSetTime"), true);
+        gAutoSetTime = Settings::GetBool(SettingKeys::AutoSetTime);
         LoadCompanyInfo();
         return -1;
     } catch (const AppError& e) {

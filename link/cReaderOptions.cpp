@@ -7,33 +7,36 @@ cReaderOptions* gReaderOptions = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("Reader");
+// The reader's own PC code while the settings name none.
+static_assert(SettingKeys::PcCodeMSB.DefaultNumber() == kPcCodeMSB &&
+              SettingKeys::PcCodeLSB.DefaultNumber() == kPcCodeLSB);
 
-quint8 readByte(const QString& key, quint8 defaultValue) {
-    const int value = Settings::GetInt(kSection, key, defaultValue);
+quint8 readByte(const SettingKey& setting) {
+    const auto defaultValue = static_cast<quint8>(setting.DefaultNumber());
+    const int value = Settings::GetInt(setting);
     return value >= 0 && value <= 255 ? static_cast<quint8>(value) : defaultValue;
 }
 
 } // namespace
 
 cReaderOptions::cReaderOptions() : PcCodeLSB(kPcCodeLSB), PcCodeMSB(kPcCodeMSB) {
-    DallasOption = readByte(QStringLiteral("DallasOption"), 0);
-    PcCodeMSB = readByte(QStringLiteral("PcCodeMSB"), kPcCodeMSB);
-    PcCodeLSB = readByte(QStringLiteral("PcCodeLSB"), kPcCodeLSB);
-    EnableBuzzer = Settings::GetBool(kSection, QStringLiteral("EnableBuzzer"), true);
-    EnableLED = Settings::GetBool(kSection, QStringLiteral("EnableLED"), true);
-    EnableVibration = Settings::GetBool(kSection, QStringLiteral("EnableVibration"), true);
-    EnableLongDuration = Settings::GetBool(kSection, QStringLiteral("EnableLongDuration"), false);
+    DallasOption = readByte(SettingKeys::DallasOption);
+    PcCodeMSB = readByte(SettingKeys::PcCodeMSB);
+    PcCodeLSB = readByte(SettingKeys::PcCodeLSB);
+    EnableBuzzer = Settings::GetBool(SettingKeys::EnableBuzzer);
+    EnableLED = Settings::GetBool(SettingKeys::EnableLED);
+    EnableVibration = Settings::GetBool(SettingKeys::EnableVibration);
+    EnableLongDuration = Settings::GetBool(SettingKeys::EnableLongDuration);
 }
 
 cReaderOptions::~cReaderOptions() {
-    Settings::SaveInt(kSection, QStringLiteral("DallasOption"), DallasOption);
-    Settings::SaveInt(kSection, QStringLiteral("PcCodeMSB"), PcCodeMSB);
-    Settings::SaveInt(kSection, QStringLiteral("PcCodeLSB"), PcCodeLSB);
-    Settings::SaveBool(kSection, QStringLiteral("EnableBuzzer"), EnableBuzzer);
-    Settings::SaveBool(kSection, QStringLiteral("EnableLED"), EnableLED);
-    Settings::SaveBool(kSection, QStringLiteral("EnableVibration"), EnableVibration);
-    Settings::SaveBool(kSection, QStringLiteral("EnableLongDuration"), EnableLongDuration);
+    Settings::SaveInt(SettingKeys::DallasOption, DallasOption);
+    Settings::SaveInt(SettingKeys::PcCodeMSB, PcCodeMSB);
+    Settings::SaveInt(SettingKeys::PcCodeLSB, PcCodeLSB);
+    Settings::SaveBool(SettingKeys::EnableBuzzer, EnableBuzzer);
+    Settings::SaveBool(SettingKeys::EnableLED, EnableLED);
+    Settings::SaveBool(SettingKeys::EnableVibration, EnableVibration);
+    Settings::SaveBool(SettingKeys::EnableLongDuration, EnableLongDuration);
 }
 
 quint8 cReaderOptions::OptionByte() const {

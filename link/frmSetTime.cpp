@@ -21,10 +21,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace {
-const QString kReaderSetting = QStringLiteral("ReaderSetting");
-} // namespace
-
 frmSetTime::frmSetTime(cSerialLink& serialLink, QWidget* parent)
     : QDialog(parent), link(serialLink) {
     setObjectName(QStringLiteral("frmSetTime"));
@@ -148,12 +144,10 @@ void frmSetTime::ShowPCTime() {
 }
 
 void frmSetTime::LoadReaderSettings() {
-    chkSound->setChecked(Settings::GetInt(kReaderSetting, QStringLiteral("Buzzer"), 1) == 1);
-    chkLED->setChecked(Settings::GetInt(kReaderSetting, QStringLiteral("Led"), 1) == 1);
-    chkVibration->setChecked(Settings::GetInt(kReaderSetting, QStringLiteral("Vibration"), 1) == 1);
-    (Settings::GetInt(kReaderSetting, QStringLiteral("BuzzerDuration"), 1) == 1 ? optTime_0
-                                                                                : optTime_1)
-        ->setChecked(true);
+    chkSound->setChecked(Settings::GetInt(SettingKeys::Buzzer) == 1);
+    chkLED->setChecked(Settings::GetInt(SettingKeys::Led) == 1);
+    chkVibration->setChecked(Settings::GetInt(SettingKeys::Vibration) == 1);
+    (Settings::GetInt(SettingKeys::BuzzerDuration) == 1 ? optTime_0 : optTime_1)->setChecked(true);
 }
 
 LinkResult frmSetTime::SendTime(cCommandExchange& exchange) {
@@ -210,15 +204,12 @@ void frmSetTime::cmdSendRealTime_Click() {
 void frmSetTime::done(int result) {
     if (!stored) {
         stored = true;
-        Settings::SaveInt(kReaderSetting, QStringLiteral("Buzzer"), chkSound->isChecked() ? 1 : 0);
-        Settings::SaveInt(kReaderSetting, QStringLiteral("Led"), chkLED->isChecked() ? 1 : 0);
-        Settings::SaveInt(kReaderSetting, QStringLiteral("Vibration"),
-                          chkVibration->isChecked() ? 1 : 0);
-        Settings::SaveInt(kReaderSetting, QStringLiteral("BuzzerDuration"),
-                          optTime_0->isChecked() ? 1 : 2);
+        Settings::SaveInt(SettingKeys::Buzzer, chkSound->isChecked() ? 1 : 0);
+        Settings::SaveInt(SettingKeys::Led, chkLED->isChecked() ? 1 : 0);
+        Settings::SaveInt(SettingKeys::Vibration, chkVibration->isChecked() ? 1 : 0);
+        Settings::SaveInt(SettingKeys::BuzzerDuration, optTime_0->isChecked() ? 1 : 2);
         gAutoSetTime = chkSendTimeOnUpload->isChecked();
-        Settings::SaveBool(QStringLiteral("Properties"), QStringLiteral("AutoSetTime"),
-                           gAutoSetTime);
+        Settings::SaveBool(SettingKeys::AutoSetTime, gAutoSetTime);
     }
     QDialog::done(result);
 }

@@ -8,16 +8,6 @@
 
 namespace SerialDevices {
 
-namespace {
-
-const QString kSection = QStringLiteral("ComPort_Settings");
-
-QString key(int portNumber) {
-    return QStringLiteral("Device%1").arg(portNumber);
-}
-
-} // namespace
-
 QString DefaultPath(int portNumber) {
     return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
 }
@@ -28,7 +18,7 @@ QString EnvironmentPath(int portNumber) {
 }
 
 QString StoredPath(int portNumber) {
-    return Settings::GetSetting(kSection, key(portNumber)).trimmed();
+    return Settings::GetSetting(SettingKeys::Device.Numbered(portNumber)).trimmed();
 }
 
 QStringList SystemPorts() {
@@ -100,8 +90,9 @@ StoreResult Store(int portNumber, const QString& path) {
     if (path == opened)
         return StoreResult::Unchanged;
     const QString value = path == DefaultPath(portNumber) ? QString() : path;
-    return Settings::SaveSetting(kSection, key(portNumber), value) ? StoreResult::Stored
-                                                                   : StoreResult::Failed;
+    return Settings::SaveSetting(SettingKeys::Device.Numbered(portNumber), value)
+               ? StoreResult::Stored
+               : StoreResult::Failed;
 }
 
 } // namespace SerialDevices

@@ -4,10 +4,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTime>
+#include <QUrl>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -15,15 +14,6 @@ QString quoteLiteral(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-// The device and inode of a file, or zeros when there is none: another connection may have
-// put a scratch file of its own where ours was, and that one is not ours to remove.
-QPair<quint64, quint64> fileIdentity(const QString& file) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
-        return {0, 0};
-    return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 bool onlyBlanksOrSemicolons(const char* tail) {
@@ -115,20 +105,11 @@ void DbConnection::Close() {
         sqlite3_close_v2(db);
         db = nullptr;
     }
-    if (HasScratch()) {
-        if (fileIdentity(scratchPath) == scratchIdentity) {
-            try {
-                removeScratchFiles();
-            } catch (const AppError&) {
-                // The next start removes it.
-            }
-        }
-        scratchPath.clear();
-        scratchKey.clear();
-    }
+    scratch.ConnectionClosed();
 }
 
-void DbConnection::fail(int code, const QString& context) const {
+void DbConnection::fail(int code, const QString& context) {
+    scratch.NoteFailure(code);
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("not open");
     throw AppError(code, context.isEmpty()
                              ? message
@@ -277,6 +258,7 @@ void DbConnection::ExecuteScript(const QString& sql) {
         const QString message =
             error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
+        scratch.NoteFailure(rc);
         throw AppError(rc, message);
     }
 }
@@ -289,193 +271,9 @@ bool DbConnection::TableExists(const QString& name) {
            InScratch(name);
 }
 
-namespace {
-
-const QString kScratch = QStringLiteral("scratch");
-
-} // namespace
-
-void DbConnection::removeScratchFiles() const {
-    for (const QString& file : {scratchPath, scratchPath + QStringLiteral("-journal")}) {
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            throw AppError(AppError::PermissionDenied,
-                           QStringLiteral("Cannot remove the scratch file %1").arg(file));
-    }
-}
-
-void DbConnection::attachScratchFile() {
-    removeScratchFiles();
-    // The connection opens files without creating them: an empty file is an empty database.
-    QFile fresh(scratchPath);
-    if (!fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw AppError(AppError::PathError, QStringLiteral("Cannot create the scratch file %1: %2")
-                                                .arg(scratchPath, fresh.errorString()));
-    fresh.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    fresh.close();
-    scratchIdentity = fileIdentity(scratchPath);
-    Execute(QStringLiteral("ATTACH DATABASE ? AS scratch KEY ?"), {scratchPath, scratchKey});
-    try {
-        // Larger pages: fewer to encrypt and sign for a year of rows. Nothing in it has to
-        // outlive a crash: the next start removes it anyway.
-        ExecuteScript(QStringLiteral("PRAGMA scratch.cipher_page_size = 8192;"));
-        ExecuteScript(QStringLiteral("PRAGMA scratch.synchronous = OFF;"));
-        Query(QStringLiteral("SELECT count(*) FROM scratch.sqlite_master"));
-    } catch (...) {
-        try {
-            ExecuteScript(QStringLiteral("DETACH DATABASE scratch;"));
-        } catch (const AppError&) {
-        }
-        throw;
-    }
-}
-
-void DbConnection::AttachScratch(const QString& file, const QString& key) {
-    if (!db)
-        throw AppError(SQLITE_MISUSE, QStringLiteral("The database is not open"));
-    DetachScratch();
-    lostScratchPath.clear();
-    lostScratchKey.clear();
-    scratchPath = file;
-    scratchKey = key;
-    try {
-        attachScratchFile();
-    } catch (...) {
-        try {
-            removeScratchFiles();
-        } catch (const AppError&) {
-        }
-        scratchPath.clear();
-        scratchKey.clear();
-        throw;
-    }
-}
-
-void DbConnection::DetachScratch() {
-    if (!HasScratch())
-        return;
-    if (db)
-        ExecuteScript(QStringLiteral("DETACH DATABASE scratch;"));
-    removeScratchFiles();
-    scratchPath.clear();
-    scratchKey.clear();
-}
-
-QString DbConnection::ScratchDdl(const QString& createTable) {
-    if (!HasScratch() && !lostScratchPath.isEmpty() && db && sqlite3_get_autocommit(db)) {
-        scratchPath = lostScratchPath;
-        scratchKey = lostScratchKey;
-        try {
-            attachScratchFile();
-            lostScratchPath.clear();
-            lostScratchKey.clear();
-        } catch (const AppError&) {
-            scratchPath.clear();
-            scratchKey.clear();
-        }
-    }
-    if (!HasScratch())
-        return createTable;
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = head.match(createTable);
-    if (!match.hasMatch())
-        throw AppError(AppError::InvalidCall,
-                       QStringLiteral("Not a CREATE TABLE statement: %1").arg(createTable));
-    return createTable.left(match.capturedEnd()) + kScratch + QLatin1Char('.') +
-           createTable.mid(match.capturedEnd());
-}
-
-bool DbConnection::InScratch(const QString& table) {
-    return HasScratch() &&
-           !Query(QStringLiteral("SELECT name FROM scratch.sqlite_master WHERE type = 'table' "
-                                 "AND name = ? COLLATE NOCASE"),
-                  {table})
-                .isEmpty();
-}
-
-bool DbConnection::EmptyScratchTable(const QString& table) {
-    if (!db || !InScratch(table) || !sqlite3_get_autocommit(db) ||
-        Query(QStringLiteral("PRAGMA query_only")).first().integer(QStringLiteral("query_only")))
-        return false;
-    const DbRows tables =
-        Query(QStringLiteral("SELECT name, sql FROM scratch.sqlite_master WHERE type = 'table' "
-                             "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                             "ORDER BY rowid"));
-    for (const DbRow& t : tables) {
-        const QString name = t.text(QStringLiteral("name"));
-        if (name.compare(table, Qt::CaseInsensitive) != 0 &&
-            !Query(QStringLiteral("SELECT 1 FROM scratch.%1 LIMIT 1").arg(DbQuotedName(name)))
-                 .isEmpty())
-            return false; // another report's rows: they stay
-    }
-    DbRows counters;
-    if (!Query(QStringLiteral("SELECT name FROM scratch.sqlite_master WHERE name = "
-                              "'sqlite_sequence'"))
-             .isEmpty())
-        counters = Query(QStringLiteral("SELECT name, seq FROM scratch.sqlite_sequence"));
-    try {
-        // Fails while a statement still reads it; then nothing has changed.
-        ExecuteScript(QStringLiteral("DETACH DATABASE scratch;"));
-    } catch (const AppError&) {
-        return false;
-    }
-    try {
-        attachScratchFile();
-        // A deferred transaction locks only the file it writes: another program's lock on the
-        // main file does not stand in the way.
-        ExecuteScript(QStringLiteral("BEGIN;"));
-        try {
-            for (const DbRow& t : tables)
-                Execute(ScratchDdl(t.text(QStringLiteral("sql"))));
-            for (const DbRow& c : counters)
-                Execute(
-                    QStringLiteral("INSERT INTO scratch.sqlite_sequence (name, seq) VALUES (?, ?)"),
-                    {c.value(QStringLiteral("name")), c.value(QStringLiteral("seq"))});
-            ExecuteScript(QStringLiteral("COMMIT;"));
-        } catch (...) {
-            try {
-                ExecuteScript(QStringLiteral("ROLLBACK;"));
-            } catch (const AppError&) {
-            }
-            throw;
-        }
-    } catch (const AppError& e) {
-        // Once more with a fresh file and its empty tables, outside any transaction; the
-        // counters start again, which no report relies on.
-        try {
-            if (db && sqlite3_get_autocommit(db)) {
-                try {
-                    ExecuteScript(QStringLiteral("DETACH DATABASE scratch;"));
-                } catch (const AppError&) {
-                }
-                attachScratchFile();
-                for (const DbRow& t : tables)
-                    Execute(ScratchDdl(t.text(QStringLiteral("sql"))));
-                return true;
-            }
-        } catch (const AppError&) {
-        }
-        giveUpScratch(e.description);
-        throw;
-    }
-    return true;
-}
-
-void DbConnection::giveUpScratch(const QString& why) {
-    lostScratchPath = scratchPath;
-    lostScratchKey = scratchKey;
-    try {
-        DetachScratch();
-    } catch (const AppError&) {
-        scratchPath.clear();
-        scratchKey.clear();
-    }
-    if (scratchLost)
-        scratchLost(why);
-}
-
 DbTransaction::DbTransaction(DbConnection& conn) : connection(conn) {
+    // Mended now, while it can be: inside the transaction a broken file only fails.
+    connection.scratch.MendBeforeUse();
     connection.ExecuteScript(QStringLiteral("BEGIN IMMEDIATE;"));
 }
 
@@ -667,6 +465,7 @@ int DbStatement::run() {
     if (rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(connection.db));
         sqlite3_reset(stmt);
+        connection.scratch.NoteFailure(rc);
         throw AppError(rc, message + QStringLiteral(" [") + sql + QLatin1Char(']'));
     }
     const int changed = sqlite3_changes(connection.db);
@@ -709,4 +508,23 @@ bool DbProgress::Call() {
     } catch (...) {
         return false; // nothing may leave the database engine by an exception
     }
+}
+
+bool FirstPageReadsWithKey(const QString& path, const QString& key) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    // "immutable": no lock, no look at a journal, no write of any kind.
+    const QByteArray uri =
+        QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + QByteArray("?immutable=1");
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        return false;
+    const QByteArray pragma =
+        QStringLiteral("PRAGMA key = %1; PRAGMA user_version;").arg(quoteLiteral(key)).toUtf8();
+    // The header's user version lies in the first page: reading it decrypts and checks it.
+    return sqlite3_exec(db.get(), pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppError.h"
+#include "ScratchDatabase.h"
 
 #include <QByteArrayView>
 #include <QPair>
@@ -86,29 +87,20 @@ public:
     // database too.
     bool TableExists(const QString& name);
 
-    // The scratch database: a keyed file of its own, attached as "scratch", for the tables
-    // that come and go with a report, so that the main file neither grows nor fragments.
-    // A leftover file (after a crash) is removed first; the file goes again when the
-    // connection closes. Throws on failure and then leaves nothing attached.
-    void AttachScratch(const QString& path, const QString& key);
-    void DetachScratch();
-    bool HasScratch() const { return !scratchPath.isEmpty(); }
-    QString ScratchPath() const { return scratchPath; }
-    // A CREATE TABLE statement turned to create its table in the scratch database when one
-    // is attached (unqualified names find it there while the main file has no such table).
-    // A scratch database that could not be renewed is attached again here first.
-    QString ScratchDdl(const QString& createTable);
-    // Whether the table lives in the scratch database.
-    bool InScratch(const QString& table);
-    // Empties the scratch table at no cost by replacing the scratch file with a fresh one
-    // that holds the same (empty) tables and counters. Done only when every other scratch
-    // table is empty; false, with nothing changed, when it is not, when the table is not in
-    // the scratch database, inside a transaction or while a statement reads the scratch
-    // database: the caller then empties it in SQL.
-    bool EmptyScratchTable(const QString& table);
-    // Told once each time the connection falls back to keeping report tables in the main file.
+    // The scratch database (ScratchDatabase): a keyed file of its own, attached as "scratch",
+    // for the tables that come and go with a report. These hand on to it.
+    void AttachScratch(const QString& file, const QString& key) { scratch.Attach(file, key); }
+    void DetachScratch() { scratch.Detach(); }
+    bool HasScratch() const { return scratch.IsAttached(); }
+    QString ScratchPath() const { return scratch.Path(); }
+    QString ScratchDdl(const QString& createTable) { return scratch.Ddl(createTable); }
+    bool InScratch(const QString& table) { return scratch.Holds(table); }
+    bool EmptyScratchTable(const QString& table) { return scratch.EmptyTable(table); }
     void OnScratchLost(std::function<void(const QString& why)> handler) {
-        scratchLost = std::move(handler);
+        scratch.OnLost(std::move(handler));
+    }
+    void OnScratchRenewed(std::function<void(const QString& why)> handler) {
+        scratch.OnRenewed(std::move(handler));
     }
 
     sqlite3* handle() const { return db; }
@@ -117,24 +109,15 @@ private:
     friend class DbCursor;
     friend class DbStatement;
     friend class DbProgress;
+    friend class DbTransaction;
     void openWithFlags(const QString& path, const QString& key, int flags);
-    [[noreturn]] void fail(int code, const QString& context) const;
+    [[noreturn]] void fail(int code, const QString& context);
     // Prepares exactly one statement; the caller owns (and finalizes) it.
     sqlite3_stmt* prepare(const QString& sql);
 
-    void attachScratchFile();
-    void removeScratchFiles() const;
-    void giveUpScratch(const QString& why);
-
     sqlite3* db = nullptr;
     QString path;
-    QString scratchPath;
-    QString scratchKey; // for the fresh file that empties the scratch tables
-    QPair<quint64, quint64> scratchIdentity;
-    // Kept while the scratch database is given up, so that the next report attaches it again.
-    QString lostScratchPath;
-    QString lostScratchKey;
-    std::function<void(const QString&)> scratchLost;
+    ScratchDatabase scratch{*this};
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless committed.
@@ -241,6 +224,12 @@ private:
     sqlite3* db = nullptr;
     std::function<bool()> handler;
 };
+
+// Whether the file is a database whose first page reads with `key`: the page is signed with
+// the key, so no other file passes, and only a file keyed with it can. Reads the file alone:
+// a journal beside it is neither applied nor looked at, and nothing is written. An empty file
+// proves nothing and fails.
+bool FirstPageReadsWithKey(const QString& path, const QString& key);
 
 // The stored text of a value as the database layer binds it: a QDateTime as
 // "yyyy-MM-dd HH:mm:ss", a QDate as "yyyy-MM-dd", a QTime as "HH:mm:ss" (the texts every

@@ -78,19 +78,39 @@ QString PartFileName(const QString& chosen) {
                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-QStringList RemoveLeftovers(const QString& beside, const QString& suffixPattern) {
+QStringList RemoveLeftovers(const QString& beside, const QString& suffixPattern,
+                            const LeftoverTest& isOurs) {
     const QFileInfo info(beside);
     const QRegularExpression leftover(
-        QStringLiteral("^%1%2(-journal)?$")
+        QStringLiteral("^%1%2(?<journal>-journal)?$")
             .arg(QRegularExpression::escape(info.fileName()), suffixPattern));
     const QDir folder = info.absoluteDir();
+    const QString journal = QStringLiteral("-journal");
     QStringList kept;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (leftover.match(name).hasMatch() && !QFile::remove(folder.filePath(name)))
-            kept << folder.filePath(name);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString file = folder.filePath(name);
+        if (isOurs) {
+            // A journal goes with the file it belongs to, and before it: a journal whose
+            // file is gone would prove nothing.
+            if (match.capturedLength(QStringLiteral("journal")) > 0)
+                continue;
+            if (!isOurs(file))
+                continue;
+            const QString ownJournal = file + journal;
+            if (QFileInfo::exists(ownJournal) && !QFile::remove(ownJournal)) {
+                kept << ownJournal << file;
+                continue;
+            }
+        }
+        if (!QFile::remove(file))
+            kept << file;
+    }
     return kept;
 }
 
-void RemoveStaleParts(const QString& chosen) {
-    RemoveLeftovers(chosen, QStringLiteral("\\.[0-9a-f]{8}\\.part"));
+void RemoveStaleParts(const QString& chosen, const LeftoverTest& isOurs) {
+    RemoveLeftovers(chosen, QStringLiteral("\\.[0-9a-f]{8}\\.part"), isOurs);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cerrno>
+#include <functional>
 
 // Writing a file so that it is on the disk, with the system's reason when it is not.
 
@@ -22,9 +23,15 @@ bool RenameNoReplace(const QString& from, const QString& to, QString* why);
 // The name under which a file meant to be called `chosen` is written until it is whole:
 // beside it, "chosen.1a2b3c4d.part".
 QString PartFileName(const QString& chosen);
+// Tells whether a leftover file is one the program wrote itself.
+using LeftoverTest = std::function<bool(const QString& path)>;
 // Removes the files beside `beside` named after it with a suffix matching `suffixPattern` (a
-// regular expression), and their journals; returns the paths that could not be removed.
-QStringList RemoveLeftovers(const QString& beside, const QString& suffixPattern);
+// regular expression), and their journals (the journal first); returns the paths that could
+// not be removed. With `isOurs`, only the files it proves the program's own go, each with its
+// journal; the others, and a journal without its file, stay as they are.
+QStringList RemoveLeftovers(const QString& beside, const QString& suffixPattern,
+                            const LeftoverTest& isOurs = {});
 // Removes what a write to `chosen` that was cut short (a kill, a power cut) left beside it:
-// only names PartFileName gives, and their journals.
-void RemoveStaleParts(const QString& chosen);
+// only names PartFileName gives that `isOurs` proves the program's own, and their journals.
+// A file of such a name that it does not prove stays: it may be the user's.
+void RemoveStaleParts(const QString& chosen, const LeftoverTest& isOurs);

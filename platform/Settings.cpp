@@ -56,6 +56,15 @@ QString damageOfFile(const QString& file) {
     return Settings::DamageIn(f.readAll());
 }
 
+// What the damage made of a name (NUL bytes amid it, say): no key the program reads has
+// such a character.
+bool holdsControlCharacter(const QString& name) {
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
 // A copy of the damaged file beside it under a name of its own; empty when none could be made.
 QString keepDamagedCopy(const QString& file) {
     for (int n = 1; n < 100; ++n) {
@@ -115,6 +124,11 @@ bool SaveSetting(const QString& section, const QString& key, const QString& valu
     const QString copy = damage.isEmpty() ? QString() : keepDamagedCopy(file);
     QSettings s = store();
     s.setValue(path(section, key), value);
+    // Written anew: the keys the damage garbled would otherwise stay in it for good.
+    if (!damage.isEmpty())
+        for (const QString& name : s.allKeys())
+            if (holdsControlCharacter(name))
+                s.remove(name);
     s.sync();
     // A file that could not be read leaves its status at FormatError even when the save wrote
     // it anew: the file on the disk tells.
@@ -180,6 +194,35 @@ QString BoolText(bool value) {
 
 bool SaveBool(const QString& section, const QString& key, bool value) {
     return SaveSetting(section, key, BoolText(value));
+}
+
+QString GetSetting(const SettingKey& setting) {
+    return GetSetting(setting.Section(), setting.Key(), setting.Default());
+}
+
+int GetInt(const SettingKey& setting) {
+    return GetInt(setting.Section(), setting.Key(), setting.Default().toInt());
+}
+
+double GetDouble(const SettingKey& setting) {
+    return GetDouble(setting.Section(), setting.Key(), setting.Default().toDouble());
+}
+
+bool GetBool(const SettingKey& setting) {
+    bool ok = false;
+    return GetBool(setting.Section(), setting.Key(), ParseBool(setting.Default(), &ok));
+}
+
+bool SaveSetting(const SettingKey& setting, const QString& value) {
+    return SaveSetting(setting.Section(), setting.Key(), value);
+}
+
+bool SaveInt(const SettingKey& setting, qint64 value) {
+    return SaveInt(setting.Section(), setting.Key(), value);
+}
+
+bool SaveBool(const SettingKey& setting, bool value) {
+    return SaveBool(setting.Section(), setting.Key(), value);
 }
 
 QString FileName() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingKeys.h"
+
 #include <QString>
 #include <functional>
 
@@ -7,6 +9,17 @@
 // every value stored as text. A value that does not parse reads as its default.
 namespace Settings {
 
+// A setting of the table (SettingKeys), its default the table's.
+QString GetSetting(const SettingKey& setting);
+int GetInt(const SettingKey& setting);
+double GetDouble(const SettingKey& setting);
+bool GetBool(const SettingKey& setting);
+bool SaveSetting(const SettingKey& setting, const QString& value);
+bool SaveInt(const SettingKey& setting, qint64 value);
+bool SaveBool(const SettingKey& setting, bool value);
+
+// The same by section and key as they stand in the file (the table's use them; tests that
+// prove the file's names, too).
 QString GetSetting(const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 // Writes the value to the store at once. False when it could not be written; the failure
@@ -36,7 +49,8 @@ void SetSaveFailureHandler(SaveFailureHandler handler);
 
 // A settings file that could not be read (a power loss leaves NUL bytes, an editor junk) and
 // was written anew by a save: the values that could be read and the saved one are in it, the
-// others are back at their defaults. `copy` holds the damaged file as it was (empty when it
+// others are back at their defaults; a key whose name came out holding a control character
+// (NUL bytes amid it) is left out. `copy` holds the damaged file as it was (empty when it
 // could not be kept), `why` what was wrong with it.
 struct DamagedFile {
     QString file;

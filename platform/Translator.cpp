@@ -132,6 +132,15 @@ QString Translator::Translate(const QString& text) const {
     return it->at(column);
 }
 
+QStringList Translator::EveryLanguage(const QString& text) const {
+    QStringList all{text};
+    const auto it = texts.constFind(text);
+    for (int i = 0; i < fileLanguages.size(); ++i)
+        all << (it == texts.constEnd() || i >= it->size() || it->at(i).isEmpty() ? text
+                                                                                 : it->at(i));
+    return all;
+}
+
 bool Translator::HasTranslation(const QString& text) const {
     const auto it = texts.constFind(text);
     return column >= 0 && it != texts.constEnd() && column < it->size() &&

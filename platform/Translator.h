@@ -55,6 +55,9 @@ public:
     int IvMessageBox(const QString& prompt, const QString& title, int kind, int buttons,
                      int helpContext) const = delete;
 
+    // The text in English and in every language of the dictionary, in the dictionary's order;
+    // the English text where a language has none.
+    QStringList EveryLanguage(const QString& text) const;
     // Whether the shown language has its own text for `text` (for the completeness check).
     bool HasTranslation(const QString& text) const;
     // The language whose column is shown; 0 means the English texts.

@@ -30,6 +30,37 @@ void appendField(QByteArray& out, const QByteArray& value) {
     out += '"';
 }
 
+const char* const kHeaders[] = {TR_TEXT("Date"),     TR_TEXT("Time"),       TR_TEXT("Button ID"),
+                                TR_TEXT("Type"),     TR_TEXT("Group Name"), TR_TEXT("Button Name"),
+                                TR_TEXT("Reader ID")};
+
+QByteArray headerLine(const QStringList& fields) {
+    QByteArray out;
+    for (const QString& field : fields) {
+        if (!out.isEmpty())
+            out += ',';
+        appendField(out, field.toUtf8());
+    }
+    return out + "\r\n";
+}
+
+// Whether the file begins with the header line the archive writes first, in any language
+// the program could have been shown in.
+bool beginsWithArchiveHeader(const QString& path) {
+    const QList<QByteArray> headers = ArchiveHeaderLines();
+    qsizetype longest = 0;
+    for (const QByteArray& h : headers)
+        longest = qMax(longest, h.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(longest);
+    for (const QByteArray& h : headers)
+        if (start.startsWith(h))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QByteArray ArchiveTypeText(const QVariant& type) {
@@ -92,17 +123,22 @@ public:
             error = SystemReason(EEXIST);
             return false;
         }
-        // What an earlier archive to this name left when it was killed holds touches in clear.
-        RemoveStaleParts(chosen);
+        // What an earlier archive to this name left when it was killed holds touches in clear;
+        // a file of such a name that does not begin as an archive may be the user's, and stays.
+        RemoveStaleParts(chosen, &beginsWithArchiveHeader);
         for (int attempt = 0; attempt < 16 && !created; ++attempt) {
             file.setFileName(PartFileName(chosen));
             created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
             if (!created && !file.exists())
                 break;
         }
-        if (!created)
+        if (!created) {
             error = file.errorString();
-        return created;
+            return false;
+        }
+        // The header first: it is what proves a leftover of a killed archive the archive's own.
+        QByteArray header = ArchiveHeaderLine();
+        return write(header);
     }
     // Straight to the file, no buffer in between.
     bool write(QByteArray& chunk) {
@@ -169,16 +205,27 @@ qint64 CountArchiveEvents(DbConnection& conn, const ArchiveRange& range) {
 }
 
 QByteArray ArchiveHeaderLine() {
-    QByteArray out;
-    const char* const headers[] = {
-        TR_TEXT("Date"),       TR_TEXT("Time"),        TR_TEXT("Button ID"), TR_TEXT("Type"),
-        TR_TEXT("Group Name"), TR_TEXT("Button Name"), TR_TEXT("Reader ID")};
-    for (const char* h : headers) {
-        if (!out.isEmpty())
-            out += ',';
-        appendField(out, Translate(QLatin1String(h)).toUtf8());
+    QStringList fields;
+    for (const char* h : kHeaders)
+        fields << Translate(QLatin1String(h));
+    return headerLine(fields);
+}
+
+QList<QByteArray> ArchiveHeaderLines() {
+    QList<QStringList> languages; // the fields of each language
+    for (const char* h : kHeaders) {
+        const QString english = QLatin1String(h);
+        const QStringList all =
+            gTranslator ? gTranslator->EveryLanguage(english) : QStringList{english};
+        languages.resize(all.size());
+        for (int i = 0; i < all.size(); ++i)
+            languages[i] << all.at(i);
     }
-    return out + "\r\n";
+    QList<QByteArray> lines;
+    for (const QStringList& fields : languages)
+        if (!lines.contains(headerLine(fields)))
+            lines << headerLine(fields);
+    return lines;
 }
 
 QByteArray ArchiveLine(const QByteArray& storedMoment, const QByteArray& buttonCode,
@@ -224,7 +271,7 @@ ArchiveResult ArchiveToFile(DbConnection& conn, const ArchiveRange& range, const
         const QByteArray typeTexts[] = {ArchiveTypeText(GroupTypeUser),
                                         ArchiveTypeText(GroupTypeSite),
                                         ArchiveTypeText(GroupTypeEventBook)};
-        QByteArray chunk = ArchiveHeaderLine();
+        QByteArray chunk;
         chunk.reserve(kChunkBytes + 1024);
         while (cursor.Next()) {
             const QVariant type = cursor.value(2);

@@ -29,6 +29,8 @@ qint64 CountArchiveEvents(DbConnection& conn, const ArchiveRange& range);
 
 // The translated header line, and the line of one touch from its stored values (UTF-8).
 QByteArray ArchiveHeaderLine();
+// The header line in English and in every language of the dictionary.
+QList<QByteArray> ArchiveHeaderLines();
 // "User", "Location" or "Event", translated, for the group types 0, 1 and 2; empty otherwise.
 QByteArray ArchiveTypeText(const QVariant& groupType);
 QByteArray ArchiveLine(const QByteArray& storedMoment, const QByteArray& buttonCode,
@@ -49,7 +51,9 @@ struct ArchiveResult {
 // transaction, which holds from the first row read to the delete, so the rows deleted are
 // exactly the rows written. The file takes the name `path` (never over an existing file) only
 // after it was written, flushed to the disk, closed and checked, and the rows go only after
-// that: a crash leaves no file under `path`, at most one ending in ".part" beside it. Memory does
+// that: a crash leaves no file under `path`, at most one ending in ".part" beside it, which the
+// next archive to `path` removes when it begins with the header line (the first thing written;
+// a file that does not is not taken for one of the archive's own). Memory does
 // not grow with the rows. A file that cannot be saved, and a stop before the delete, leave every
 // touch and no file. A database failure throws AppError, leaves every touch and removes the file.
 ArchiveResult ArchiveToFile(DbConnection& conn, const ArchiveRange& range, const QString& path,

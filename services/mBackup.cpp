@@ -33,6 +33,7 @@ const char* const kBackupDone = TR_TEXT("Successfully copied the database to :")
 const char* const kNotFound = TR_TEXT("That filename cannot be found. Please choose another filename");
 const char* const kDatabaseInUse = TR_TEXT("That file is the database in use. Please choose a backup file");
 const char* const kNotABackup = TR_TEXT("That file is not a backup database of this program. Please choose another filename");
+const char* const kChangesBeside = TR_TEXT("That file is still in use or was not closed properly: %0:s beside it holds changes that are not in the file itself. Close the program that uses it, or choose another filename");
 const char* const kRestoreWarning = TR_TEXT("Warning: This action will delete the existing database. You will loose ALL data in the existing database.");
 const char* const kContinue = TR_TEXT("Are you sure you want to continue?");
 const char* const kRestoreDone = TR_TEXT("Successfully copied the database");
@@ -157,6 +158,22 @@ DbConnection& openConnection() {
     return *gConn;
 }
 
+// A write-ahead log with content, or a journal that is not zeroed, beside the database file:
+// the file alone is not what the database holds. Empty when there is none.
+QString changesBeside(const QString& file) {
+    const QString wal = file + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() > 0)
+        return wal;
+    QFile journal(file + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        // As the database engine tells a live journal: its first byte is not zero.
+        const QByteArray first = journal.read(1);
+        if (!first.isEmpty() && first.at(0) != 0)
+            return journal.fileName();
+    }
+    return QString();
+}
+
 } // namespace
 
 QString DefaultBackupFileName(const QDate& day) {
@@ -204,7 +221,10 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
     if (QFileInfo::exists(target))
         throw AppError(AppError::FileExists,
                        QStringLiteral("Cannot create %1: %2").arg(target, SystemReason(EEXIST)));
-    RemoveStaleParts(target);
+    // Only a copy keyed with the program's key is one a killed backup left: a file of such a
+    // name that is not may be the user's, and stays (a name of its own is taken below).
+    RemoveStaleParts(target,
+                     [&key](const QString& part) { return FirstPageReadsWithKey(part, key); });
     // Written under a name of its own and renamed only when whole: a backup that was cut
     // short is never found under the chosen name.
     QString part;
@@ -242,6 +262,8 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
                 pages * pageSize, true);
         conn.Execute(QStringLiteral("ATTACH DATABASE ? AS backup KEY ?"), {part, key});
         attached = true;
+        // The keyed first page at once: whatever a kill leaves of the copy is known as ours.
+        conn.ExecuteScript(QStringLiteral("PRAGMA backup.user_version = 0;"));
         {
             DbProgress progress(conn, throttled([observer, &part] {
                                     return !observer || observer->Step(QFileInfo(part).size());
@@ -303,6 +325,19 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
 StagedRestore StageRestore(const QString& source, const QString& dbPath, const QString& key,
                            WorkObserver* observer) {
     StagedRestore result;
+    // Reading such a file through the database engine would write beside it or into it: it
+    // is refused, with the file that holds the changes named.
+    const auto refusedForChanges = [&result, &source] {
+        result.changesIn = changesBeside(source);
+        if (result.changesIn.isEmpty())
+            return false;
+        result.why = QStringLiteral("%1 holds changes that are not in the file")
+                         .arg(QDir::toNativeSeparators(result.changesIn));
+        LogError(QStringLiteral("Restore refused %1: %2").arg(source, result.why));
+        return true;
+    };
+    if (refusedForChanges())
+        return result;
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
         throw AppError(AppError::PathError,
@@ -345,6 +380,11 @@ StagedRestore StageRestore(const QString& source, const QString& dbPath, const Q
         throw AppError(AppError::PathError,
                        QStringLiteral("Cannot flush %1: %2").arg(stagedPath, why));
     staged.close();
+    // Opened by another program while it was copied: the copy may lack what it wrote.
+    if (refusedForChanges()) {
+        QFile::remove(stagedPath);
+        return result;
+    }
     // A read-only backup still restores to a database the program can write.
     QFile::setPermissions(stagedPath, QFile::ReadOwner | QFile::WriteOwner);
 
@@ -455,7 +495,12 @@ RestoreOutcome RunRestore(QWidget* parent) {
                 if (copy.cancelled)
                     return RestoreOutcome::NotRestored;
                 staged = copy.path;
-                if (staged.isEmpty())
+                if (!copy.changesIn.isEmpty())
+                    gTranslator->IvMessageBox(
+                        Translator::FormatStr(text(kChangesBeside),
+                                              {QFileInfo(copy.changesIn).fileName()}),
+                        QString(), IvBox::Warning, IvBox::Ok, 0);
+                else if (staged.isEmpty())
                     warn(kNotABackup);
             }
         }

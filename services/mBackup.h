@@ -30,14 +30,18 @@ void BackupDatabase(DbConnection& conn, const QString& target, const QString& ke
                     WorkObserver* observer = nullptr);
 
 struct StagedRestore {
-    QString path; // the checked copy beside the database; empty when there is none
-    QString why;  // why the source is not a database of the program
+    QString path;      // the checked copy beside the database; empty when there is none
+    QString why;       // why the source is not a database of the program
+    QString changesIn; // the file beside the source that holds changes it lacks, if that is why
     bool cancelled = false;
 };
 
 // Copies `source` to a new file of its own beside `dbPath` (writable, whatever the source's
 // permissions; never a file that exists, so the source is never touched), flushes it to the
-// disk and checks it. Throws AppError when the copy cannot be made.
+// disk and checks it. Throws AppError when the copy cannot be made. A source with a
+// write-ahead log ("-wal", not empty) or a live journal ("-journal") beside it, before or
+// after the copy, is refused: the file alone lacks what they hold, and only the database
+// engine could read them, by writing beside the source or into it.
 StagedRestore StageRestore(const QString& source, const QString& dbPath, const QString& key,
                            WorkObserver* observer = nullptr);
 

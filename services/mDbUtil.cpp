@@ -83,6 +83,11 @@ std::unique_ptr<DbConnection> OpenProgramDatabase(const QString& dbPath, const Q
                            "reports keep their tables in %3 until it can be attached again")
                 .arg(QDir::toNativeSeparators(scratch), why, QDir::toNativeSeparators(dbPath)));
     });
+    connection->OnScratchRenewed([scratch](const QString& why) {
+        LogError(QStringLiteral("The report scratch database %1 could not be written (%2); it "
+                                "has been made anew")
+                     .arg(QDir::toNativeSeparators(scratch), why));
+    });
     try {
         connection->AttachScratch(scratch, key);
         // An unqualified name finds the main file's table first: none may be left there.

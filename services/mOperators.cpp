@@ -3,6 +3,9 @@
 #include "Settings.h"
 #include "mGlobals.h"
 
+// The login offers the master user first while the settings name no last login.
+static_assert(SettingKeys::LastLogin.DefaultNumber() == Operator::Master);
+
 QString OperatorLoginName(int userType) {
     return userType == Operator::Master ? QStringLiteral("MASTER") : QStringLiteral("USER");
 }
@@ -21,8 +24,7 @@ int CheckOperator(int userType, const QString& normalisedPassword) {
             {name, name.toLower()});
         return Operator::None;
     }
-    Settings::SaveSetting(QStringLiteral("Info"), QStringLiteral("LastLogin"),
-                          QString::number(userType));
+    Settings::SaveSetting(SettingKeys::LastLogin, QString::number(userType));
     const QString stored = rows.first().text(QStringLiteral("Password"));
     return stored.toUpper() == normalisedPassword ? userType : Operator::None;
 }

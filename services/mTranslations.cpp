@@ -31,6 +31,6 @@ void FallBackToLanguage(qint16 language, const QString& resetting) {
                 Boxes::Icon::Information);
     gLanguage = language;
     gTranslator->language = language;
-    Settings::SaveInt(QStringLiteral("Properties"), QStringLiteral("Language"), language);
+    Settings::SaveInt(SettingKeys::Language, language);
     gTranslator->Open();
 }

@@ -21,8 +21,9 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kLastTourInterval = QStringLiteral("LastTourInterval");
+// A new point's interval while the settings name none.
+static_assert(SettingKeys::LastTourInterval.DefaultNumber() == kDefaultTourInterval);
+
 const QString kDragFormat = QStringLiteral("application/x-trevano-tour-row");
 const QString kLocations = QStringLiteral("lvwLocations");
 const QString kSelected = QStringLiteral("lvwSelected");
@@ -41,7 +42,7 @@ frmEditTour::frmEditTour(QWidget* parent)
     ui->picInsertPtr->hide();
     ui->lblDragDrop->hide();
     defaultInterval =
-        DefaultIntervalFromSetting(Settings::GetSetting(kSettings, kLastTourInterval));
+        DefaultIntervalFromSetting(Settings::GetSetting(SettingKeys::LastTourInterval));
 
     QPushButton* moves[] = {ui->cmdMove_0, ui->cmdMove_1, ui->cmdMove_2, ui->cmdMove_3,
                             ui->cmdMove_4};
@@ -337,7 +338,7 @@ void frmEditTour::EditTourPointTime(int minutes) {
     dialog.exec();
     if (dialog.OK()) {
         defaultInterval = dialog.IntervalTime();
-        Settings::SaveInt(kSettings, kLastTourInterval, defaultInterval);
+        Settings::SaveInt(SettingKeys::LastTourInterval, defaultInterval);
     }
     points.SetMinutes(selected, defaultInterval);
     ShowTourPoints(selected);

@@ -2,6 +2,7 @@
 #include "TestHome.h"
 #include "TightFolder.h"
 #include "frmArchive.h"
+#include "mArchive.h"
 #include "mGlobals.h"
 
 #include <QDateEdit>
@@ -126,6 +127,8 @@ private slots:
     void cancelWhileWriting();
     void fullDisk();
     void killedWhileWriting();
+    void partFilesOfOthersStay_data();
+    void partFilesOfOthersStay();
     void nameTakenWhileWriting();
 
 private:
@@ -386,6 +389,54 @@ void tst_archive::killedWhileWriting() {
                  .first()
                  .integer("n"),
              0);
+}
+
+void tst_archive::partFilesOfOthersStay_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("removed");
+    const QByteArray english = "\"Date\",\"Time\",\"Button ID\",\"Type\",\"Group Name\","
+                               "\"Button Name\",\"Reader ID\"\r\n";
+    const QByteArray touch = "\"2008-05-04\",\"00:00\",\"0A1B2C\",\"Location\",\"Site\","
+                             "\"Main door\",\"0123ABCD\"\r\n";
+    QTest::newRow("a killed archive's part") << english + touch << true;
+    QTest::newRow("a killed archive's part, in German")
+        << QByteArray("\"Datum\",\"Uhrzeit\",\"Knopf-ID\",\"Typ\",\"Gruppenname\","
+                      "\"Knopfname\",\"Leseger\xC3\xA4t-ID\"\r\n") +
+               touch
+        << true;
+    QTest::newRow("only its header") << english << true;
+    QTest::newRow("the user's text file") << QByteArray("my own notes\n") << false;
+    QTest::newRow("a file of another program")
+        << QByteArray("\"Date\",\"Amount\"\r\n\"2008-05-04\",\"12\"\r\n") << false;
+    QTest::newRow("the header cut short") << english.left(20) << false;
+    QTest::newRow("an empty file") << QByteArray() << false;
+}
+
+// A file named as the archive names its unfinished file goes only when it begins with the
+// header line the archive writes first, in any of the program's languages; anything else
+// there may be the user's and is neither removed nor written.
+void tst_archive::partFilesOfOthersStay() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, removed);
+    const QString path = home->file("out/touches.csv");
+    QDir().mkpath(home->file("out"));
+    const QString part = path + ".0badcafe.part";
+    {
+        QFile f(part);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const ArchiveResult result =
+        ArchiveToFile(*gConn, ArchiveBounds(QDate(2008, 5, 4), QDate(2008, 5, 6)), path);
+    QVERIFY2(result.fileError.isEmpty(), qPrintable(result.fileError));
+    QCOMPARE(result.count, qint64(4));
+    QCOMPARE(readCsv(readAll(path)).size(), 5);
+    QStringList left{"touches.csv"};
+    if (!removed)
+        left << "touches.csv.0badcafe.part";
+    QCOMPARE(QDir(home->file("out")).entryList(QDir::Files, QDir::Name), left);
+    if (!removed)
+        QCOMPARE(readAll(part), content);
 }
 
 // A file that takes the chosen name while the archive is written is never replaced: the

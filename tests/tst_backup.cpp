@@ -79,6 +79,8 @@ private slots:
     void backupThenRestore();
     void restoreChangesNothing_data();
     void restoreChangesNothing();
+    void changesBesideTheBackup_data();
+    void changesBesideTheBackup();
     void fileMenu();
     void chosenFileIsOnlyRead();
     void databaseLostEndsTheProgram();
@@ -87,6 +89,8 @@ private slots:
     void restoreStartsInAFolderThatExists_data();
     void restoreStartsInAFolderThatExists();
     void backupKilledWhileWriting();
+    void partFilesOfOthersStay_data();
+    void partFilesOfOthersStay();
     void restoreKilledAtItsQuestion();
 
 private:
@@ -228,6 +232,96 @@ void tst_backup::restoreChangesNothing() {
     QCOMPARE(dump(*gConn), rows);
     QCOMPARE(stagedCopies(), QStringList());
     QCOMPARE(home->errorLog().contains("Error "), false);
+}
+
+void tst_backup::changesBesideTheBackup_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("beside"); // the file named in the refusal; empty: restored
+    QTest::newRow("a live write-ahead log") << "wal"
+                                            << "chosen.mdb-wal";
+    QTest::newRow("a live journal") << "journal"
+                                    << "chosen.mdb-journal";
+    QTest::newRow("an empty write-ahead log") << "emptyWal"
+                                              << "";
+    QTest::newRow("a journal zeroed after its commit") << "zeroedJournal"
+                                                       << "";
+}
+
+// A backup whose changes lie in a file beside it, as another program's open connection leaves
+// it, is not the whole database: it is refused with that file named, and neither it nor the
+// file beside it is changed. What holds nothing is no reason to refuse.
+void tst_backup::changesBesideTheBackup() {
+    QFETCH(QString, kind);
+    QFETCH(QString, beside);
+    const QString written = QDir(documents).filePath("written.mdb");
+    const QString source = QDir(documents).filePath("chosen.mdb");
+    BackupDatabase(*gConn, written, DatabaseKey());
+    const auto copyWhileOpen = [&](const QStringList& suffixes) {
+        for (const QString& suffix : suffixes)
+            if (QFile::exists(written + suffix))
+                QVERIFY(QFile::copy(written + suffix, source + suffix));
+    };
+    {
+        DbConnection other; // another program's connection, open while the files are copied
+        other.Open(written, DatabaseKey());
+        if (kind == "wal") {
+            QCOMPARE(other.Query("PRAGMA journal_mode = WAL").first().text("journal_mode"),
+                     QString("wal"));
+            other.ExecuteScript("PRAGMA wal_autocheckpoint = 0;");
+            other.Execute("INSERT INTO tblReaders VALUES ('0BADCAFE', 'only in the log')");
+            copyWhileOpen({"", "-wal", "-shm"});
+        } else if (kind == "journal") {
+            // A transaction larger than the cache: its pages reach the file before the commit.
+            other.ExecuteScript("PRAGMA cache_size = 10; BEGIN IMMEDIATE;");
+            other.ExecuteScript(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO tblEvents (dtDateTime, tButtonCode, tButtonName) SELECT "
+                "'2008-06-01 10:00:00', '0000AA', 'half written ' || i FROM n;");
+            QVERIFY(QFileInfo(written + "-journal").size() > 0);
+            copyWhileOpen({"", "-journal"});
+            other.ExecuteScript("ROLLBACK;");
+        } else {
+            copyWhileOpen({""});
+            QFile empty(source + (kind == "emptyWal" ? "-wal" : "-journal"));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+            if (kind == "zeroedJournal")
+                empty.write(QByteArray(512, '\0'));
+        }
+    }
+    if (kind == "wal") { // the fixture holds what it should: a row that only the log has
+        QVERIFY(QFile::copy(source, home->file("alone.mdb")));
+        QVERIFY(!dumpFile(home->file("alone.mdb")).contains("0BADCAFE"));
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(documents).entryList({"chosen.mdb*"}, QDir::Files))
+        before.insert(name, readAll(QDir(documents).filePath(name)));
+    const QByteArray database = readAll(home->databasePath());
+
+    BoxRecorder boxes;
+    FileAnswers files({source}); // after a refusal the repeated dialog is cancelled
+    if (beside.isEmpty()) {
+        QCOMPARE(RunRestore(), RestoreOutcome::Restored);
+        QCOMPARE(boxes.boxes.size(), 2);
+        QVERIFY(boxes.boxes[1].text.startsWith("Successfully copied the database"));
+        QCOMPARE(dumpFile(home->databasePath()), dumpFile(written));
+    } else {
+        QCOMPARE(RunRestore(), RestoreOutcome::NotRestored);
+        QCOMPARE(boxes.texts(),
+                 QStringList{"That file is still in use or was not closed properly: " + beside +
+                             " beside it holds changes that are not in the file itself. Close "
+                             "the program that uses it, or choose another filename"});
+        QCOMPARE(files.dialogs.size(), 2);
+        QCOMPARE(readAll(home->databasePath()), database);
+        QVERIFY(gConn && gConn->IsOpen());
+        QVERIFY2(home->errorLog().contains("\tRestore refused " + source + ": " +
+                                           QDir(documents).filePath(beside)),
+                 qPrintable(home->errorLog()));
+    }
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(documents).entryList({"chosen.mdb*"}, QDir::Files))
+        after.insert(name, readAll(QDir(documents).filePath(name)));
+    QCOMPARE(after, before);
+    QCOMPARE(stagedCopies(), QStringList());
 }
 
 void tst_backup::fileMenu() {
@@ -423,6 +517,58 @@ void tst_backup::backupKilledWhileWriting() {
     BackupDatabase(*gConn, target, DatabaseKey());
     QCOMPARE(dumpFile(target), dump(*gConn));
     QCOMPARE(QDir(documents).entryList({"killed.mdb.*"}, QDir::Files), QStringList());
+}
+
+void tst_backup::partFilesOfOthersStay_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a killed backup's copy and its journal") << "ours" << true;
+    QTest::newRow("the user's text file") << "text" << false;
+    QTest::newRow("a database of another key, with its journal") << "otherKey" << false;
+    QTest::newRow("a plain SQLite database") << "plain" << false;
+    QTest::newRow("an empty file") << "empty" << false;
+}
+
+// A file named as the backup names its unfinished copy goes only when it is a copy keyed with
+// the program's key; anything else there may be the user's and is neither removed nor written.
+void tst_backup::partFilesOfOthersStay() {
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QString target = QDir(documents).filePath("chosen.mdb");
+    const QString part = target + ".0badcafe.part";
+    const QString journal = part + "-journal";
+    if (kind == "ours" || kind == "otherKey")
+        makeDatabase(part, kind == "ours" ? DatabaseKey() : "another key", schemaScript());
+    else if (kind == "plain")
+        makeDatabase(part, QString(), schemaScript());
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::Append));
+    if (kind == "text")
+        file.write("my own notes\n");
+    file.close();
+    if (kind == "ours" || kind == "otherKey") {
+        QFile j(journal);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        j.write("a journal");
+    }
+    const QByteArray partBefore = readAll(part);
+    const QByteArray journalBefore = readAll(journal);
+
+    BackupDatabase(*gConn, target, DatabaseKey());
+    QCOMPARE(dumpFile(target), dump(*gConn));
+    if (removed) {
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(!QFile::exists(journal));
+    } else {
+        QCOMPARE(readAll(part), partBefore);
+        QCOMPARE(readAll(journal), journalBefore);
+    }
+    QStringList left{"chosen.mdb"};
+    if (!removed)
+        left << "chosen.mdb.0badcafe.part";
+    if (kind == "otherKey")
+        left << "chosen.mdb.0badcafe.part-journal";
+    QCOMPARE(QDir(documents).entryList({"chosen.mdb*"}, QDir::Files, QDir::Name), left);
 }
 
 // A restore killed at its question has put nothing in place; the next start removes its copy.

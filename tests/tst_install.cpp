@@ -9,15 +9,41 @@
 
 namespace {
 
+const QString kUserManifest = QStringLiteral(TREVANO_BINARY_DIR "/install_manifest.txt");
+
 // The install writes the desktop entry under the data home of the environment given; the
-// tests' own home is never touched.
-QString install(const QString& prefix, const QProcessEnvironment& environment) {
+// tests' own home is never touched. It runs the build's install script as `make install`
+// does, from a copy that writes its list of installed files (`listed`) beside itself: the
+// build folder's list is the one of the user's install. Empty when it worked, else why not.
+QString install(const QString& prefix, const QProcessEnvironment& environment,
+                QStringList* listed = nullptr) {
+    QTemporaryDir own;
+    QFile original(QStringLiteral(TREVANO_BINARY_DIR "/cmake_install.cmake"));
+    if (!own.isValid() || !original.open(QIODevice::ReadOnly))
+        return "Cannot read " + original.fileName();
+    QByteArray script = original.readAll();
+    const QByteArray manifest = QByteArrayLiteral(TREVANO_BINARY_DIR "/${CMAKE_INSTALL_MANIFEST}");
+    if (script.count(manifest) != 1)
+        return "The install script does not write its list of files as expected: " +
+               original.fileName();
+    script.replace(manifest, QFile::encodeName(own.filePath("${CMAKE_INSTALL_MANIFEST}")));
+    QFile copy(own.filePath("cmake_install.cmake"));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(script) != script.size())
+        return "Cannot write " + copy.fileName();
+    copy.close();
     QProcess cmake;
     cmake.setProcessEnvironment(environment);
     cmake.start(QStringLiteral(TREVANO_CMAKE),
-                {"--install", QStringLiteral(TREVANO_BINARY_DIR), "--prefix", prefix});
+                {"-DCMAKE_INSTALL_PREFIX=" + prefix, "-P", copy.fileName()});
     if (!cmake.waitForFinished(30000) || cmake.exitCode() != 0)
         return QString::fromUtf8(cmake.readAllStandardError() + cmake.readAllStandardOutput());
+    QFile list(own.filePath("install_manifest.txt"));
+    if (!list.open(QIODevice::ReadOnly))
+        return "No list of installed files: " + list.fileName();
+    if (listed)
+        for (const QString& file :
+             QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts))
+            *listed << QDir::cleanPath(file);
     return QString();
 }
 
@@ -66,6 +92,7 @@ private slots:
     void desktopEntry_data();
     void desktopEntry();
     void desktopEntryOfTheUserStays();
+    void listOfTheUserInstallStays();
 };
 
 void tst_install::programFilesOnly() {
@@ -155,6 +182,25 @@ void tst_install::desktopEntryOfTheUserStays() {
     write(entryPath, own);
     QVERIFY(install(prefix.path(), withDataHome(home.path(), home.filePath("data"))).isEmpty());
     QCOMPARE(content(entryPath), own);
+}
+
+// `make install` leaves in the build folder the list of what it put into the user's program
+// folder: an install of the tests lists its own files elsewhere and leaves that list as it was.
+void tst_install::listOfTheUserInstallStays() {
+    const bool existed = QFile::exists(kUserManifest);
+    const QByteArray before = content(kUserManifest);
+    const QDateTime written = QFileInfo(kUserManifest).lastModified();
+    QTemporaryDir prefix, home;
+    QStringList listed;
+    const QString error =
+        install(prefix.path(), withDataHome(home.path(), home.filePath("data")), &listed);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(listed.contains(QDir(prefix.path()).filePath("trevano")),
+             qPrintable(listed.join('\n')));
+    QVERIFY(listed.contains(QDir(prefix.path()).filePath("QX7.MLD")));
+    QCOMPARE(QFile::exists(kUserManifest), existed);
+    QCOMPARE(content(kUserManifest), before);
+    QCOMPARE(QFileInfo(kUserManifest).lastModified(), written);
 }
 
 QTEST_GUILESS_MAIN(tst_install)

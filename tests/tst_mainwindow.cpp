@@ -728,6 +728,10 @@ void tst_mainwindow::damagedSettingsFile_data() {
     QTest::newRow("junk") << QByteArray("\x89PNG\r\n\x1a\n\xff\xfe junk ]]] [[[ ====\n") << "";
     QTest::newRow("unclosed section")
         << QByteArray("[Properties]\nLanguage=2\n[Info\nLastLogin=1\n") << "Properties/Language=2";
+    QTest::newRow("NUL bytes amid a key's name")
+        << QByteArray("[ComPort_Settings]\nComPort=3\nDallasOpt") + QByteArray(6, '\0') +
+               QByteArray("ion=0\n[Info]\nLastLogin=1\n")
+        << "ComPort_Settings/ComPort=3";
 }
 
 // A settings file that cannot be read is said to be damaged, once, and written anew by the
@@ -768,6 +772,11 @@ void tst_mainwindow::damagedSettingsFile() {
     QCOMPARE(reread.status(), QSettings::NoError);
     if (!kept.isEmpty())
         QCOMPARE(reread.value(kept.section('=', 0, 0)).toString(), kept.section('=', 1));
+    // No key the damage garbled is kept, in the file or as it reads back.
+    for (const QString& name : reread.allKeys())
+        for (const QChar c : name)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f, qPrintable(name));
+    QVERIFY2(!now.contains("%0") && !now.contains("%1") && !now.contains("%7F"), now.constData());
 
     // Sound now: the next saves say nothing.
     QVERIFY(Settings::SaveSetting("ComPort_Settings", "ComPort", "1"));

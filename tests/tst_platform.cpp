@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SettingKey)
+
 class tst_platform : public QObject {
     Q_OBJECT
 private slots:
@@ -27,6 +29,8 @@ private slots:
     void settingsFallBackToDefaults();
     void settingsDamage_data();
     void settingsDamage();
+    void settingNamesOfEarlierVersions_data();
+    void settingNamesOfEarlierVersions();
     void languageNumbers_data();
     void languageNumbers();
     void formatStr_data();
@@ -109,6 +113,78 @@ void tst_platform::settingsDamage() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, why);
     QCOMPARE(Settings::DamageIn(bytes), why);
+}
+
+void tst_platform::settingNamesOfEarlierVersions_data() {
+    QTest::addColumn<SettingKey>("setting");
+    QTest::addColumn<QString>("path");      // as earlier versions wrote it
+    QTest::addColumn<QString>("kind");      // how the program reads it
+    QTest::addColumn<QString>("byDefault"); // what it reads while the file lacks it
+    QTest::addColumn<QString>("stored");    // what another version wrote
+    const auto row = [](const SettingKey& setting, const char* path, const char* kind,
+                        const char* byDefault, const char* stored) {
+        QTest::newRow(path) << setting << QString(path) << QString(kind) << QString(byDefault)
+                            << QString(stored);
+    };
+    using namespace SettingKeys;
+    row(Language, "Properties/Language", "int", "-1", "2");
+    row(AutoSetTime, "Properties/AutoSetTime", "bool", "True", "False");
+    row(CompanyInfo.Numbered(1), "Properties/CompanyInfo1", "text", "", "ACME Security");
+    row(CompanyInfo.Numbered(4), "Properties/CompanyInfo4", "text", "", "Night shift");
+    row(LastLogin, "Info/LastLogin", "int", "1", "2");
+    row(ComPort, "ComPort_Settings/ComPort", "int", "1", "3");
+    row(Device.Numbered(1), "ComPort_Settings/Device1", "text", "", "/dev/ttyUSB0");
+    row(Device.Numbered(8), "ComPort_Settings/Device8", "text", "", "/dev/ttyACM1");
+    row(Maximized, "Settings/Maximized", "bool", "False", "True");
+    row(MainLeft, "Settings/MainLeft", "number", "0", "120");
+    row(MainTop, "Settings/MainTop", "number", "0", "240");
+    row(MainWidth, "Settings/MainWidth", "number", "9615", "12000");
+    row(MainHeight, "Settings/MainHeight", "number", "6690", "8000");
+    row(LastTourInterval, "Settings/LastTourInterval", "text", "10", "25");
+    row(ShowAllStatus, "Settings/ShowAllStatus", "bool", "False", "True");
+    row(ShowEventsStatus, "Settings/ShowEventsStatus", "bool", "False", "True");
+    row(DallasOption, "Reader/DallasOption", "int", "0", "1");
+    row(PcCodeMSB, "Reader/PcCodeMSB", "int", "84", "85");
+    row(PcCodeLSB, "Reader/PcCodeLSB", "int", "76", "77");
+    row(EnableBuzzer, "Reader/EnableBuzzer", "bool", "True", "False");
+    row(EnableLED, "Reader/EnableLED", "bool", "True", "False");
+    row(EnableVibration, "Reader/EnableVibration", "bool", "True", "False");
+    row(EnableLongDuration, "Reader/EnableLongDuration", "bool", "False", "True");
+    row(Buzzer, "ReaderSetting/Buzzer", "int", "1", "0");
+    row(Led, "ReaderSetting/Led", "int", "1", "0");
+    row(Vibration, "ReaderSetting/Vibration", "int", "1", "0");
+    row(BuzzerDuration, "ReaderSetting/BuzzerDuration", "int", "1", "2");
+}
+
+// Each setting of the table reads what earlier versions wrote under its name, reads its
+// default while the file lacks it, and is written under that same name.
+void tst_platform::settingNamesOfEarlierVersions() {
+    QFETCH(SettingKey, setting);
+    QFETCH(QString, path);
+    QFETCH(QString, kind);
+    QFETCH(QString, byDefault);
+    QFETCH(QString, stored);
+    TestHome home(false);
+    const auto read = [&] {
+        if (kind == "int")
+            return QString::number(Settings::GetInt(setting));
+        if (kind == "bool")
+            return Settings::BoolText(Settings::GetBool(setting));
+        if (kind == "number")
+            return QString::number(Settings::GetDouble(setting));
+        return Settings::GetSetting(setting);
+    };
+    QCOMPARE(setting.Path(), path);
+    QCOMPARE(read(), byDefault);
+    {
+        QSettings raw(QSettings::IniFormat, QSettings::UserScope, "Trevano Lite", "Trevano Lite");
+        raw.setValue(path, stored);
+    }
+    QCOMPARE(read(), stored);
+    QVERIFY(Settings::SaveSetting(setting, "written"));
+    QSettings raw(QSettings::IniFormat, QSettings::UserScope, "Trevano Lite", "Trevano Lite");
+    QCOMPARE(raw.value(path).toString(), QString("written"));
+    QCOMPARE(raw.allKeys().size(), 1);
 }
 
 void tst_platform::languageNumbers_data() {

@@ -11,9 +11,11 @@
 #include "cReportHost.h"
 #include "frmMain.h"
 #include "frmMdiReports.h"
+#include "hardware/mHardwareList.h"
 #include "mDbUtil.h"
 #include "mDeclareAPI.h"
 #include "mGlobals.h"
+#include "patrol/mPatrolSchedule.h"
 
 #include "DatabaseKey.h"
 
@@ -22,7 +24,13 @@
 #include <QFile>
 #include <QStyle>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +127,25 @@ QStringList tableColumns(const QString& table) {
     return names;
 }
 
+// Sets or clears the immutable flag of a file: no write reaches it then, not even through a
+// descriptor opened before, and not from root either. Empty when done, else the reason.
+QString setImmutable(const QString& file, bool on) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    QString why;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            why = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ::close(fd);
+    return why;
+}
+
 } // namespace
 
 class tst_reports : public QObject {
@@ -152,6 +179,8 @@ private slots:
     void scratchUnusable();
     void scratchEmptiedWithItsFile();
     void scratchKeptUnderAnotherWriteLock();
+    void scratchUnwritableMidSession_data();
+    void scratchUnwritableMidSession();
 
 private:
     std::unique_ptr<TestHome> home;
@@ -716,6 +745,98 @@ void tst_reports::scratchKeptUnderAnotherWriteLock() {
     QCOMPARE(gConn->Query("PRAGMA main.page_count").first().integer("page_count"), pages);
     QCOMPARE(gConn->Query("PRAGMA main.freelist_count").first().integer("freelist_count"), 0);
     QVERIFY2(home->errorLog().isEmpty(), qPrintable(home->errorLog()));
+}
+
+void tst_reports::scratchUnwritableMidSession_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("firstShown"); // the report that meets the fault shows its rows
+    QTest::addColumn<QString>("logged");
+    const QString kept = "the reports keep their tables in ";
+    const QString anew = "it has been made anew";
+    for (const QString& report : QStringList{"hardware", "patrol"}) {
+        const char* name = report == "hardware" ? "hardware list (the shared table), "
+                                                : "patrol schedule (a table of its own), ";
+        // Seen before the report writes: the file refuses every write.
+        QTest::newRow(qPrintable(name + QString("immutable file")))
+            << report << "immutable" << true << kept;
+        // Seen only when a write fails: that report says why, the next one works.
+        QTest::newRow(qPrintable(name + QString("no journal can be made")))
+            << report << "journalBlocked" << false << kept;
+        QTest::newRow(qPrintable(name + QString("file overwritten")))
+            << report << "overwritten" << false << anew;
+    }
+}
+
+// The scratch file stops taking writes while the program runs: the reports after it show
+// their rows again, in a scratch file made anew or in the database, and the error log says
+// so once.
+void tst_reports::scratchUnwritableMidSession() {
+    QFETCH(QString, report);
+    QFETCH(QString, fault);
+    QFETCH(bool, firstShown);
+    QFETCH(QString, logged);
+    const qint64 site = gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES "
+                                      "('North', '', 1)");
+    gConn->Insert("INSERT INTO tblButtons (lParentID, tButtonCode, tButtonName, tButtonDesc) "
+                  "VALUES (?, '00000A', 'Gate', '')",
+                  {site});
+    const qint32 tour = qint32(gConn->Insert("INSERT INTO tblTours (tName, tDesc, iTolerance, "
+                                             "dtStartTime) VALUES ('Round', '', 5, '08:00:00')"));
+    gConn->Insert("INSERT INTO tblTourPoints (lParentID, lIndex, dtTime, tButtonCode) VALUES "
+                  "(?, 1, '00:10:00', '00000A')",
+                  {tour});
+    Host host;
+    QStringList told;
+    const auto run = [&] {
+        BoxRecorder boxes;
+        QStringList rows;
+        const bool shown = PreviewChecks::WithPreview(
+            [&] {
+                if (report == "hardware")
+                    BuildHardwareListReport(true, true, true, host);
+                else
+                    BuildPatrolScheduleReport(tour, host);
+            },
+            [&](ReportPreview&) {
+                rows = report == "hardware"
+                           ? PreviewChecks::TableRows("tblReportTemp",
+                                                      {"Field0", "Field1", "Field2", "Field3"})
+                           : PreviewChecks::TableRows("tblXXXPatrol",
+                                                      {"tNumber", "tTime", "tSite", "tLocName"});
+            });
+        told = boxes.texts();
+        return shown ? rows.join('\n') : QString();
+    };
+    const QString rows = run();
+    QVERIFY(!rows.isEmpty());
+    QVERIFY(gConn->HasScratch());
+    const QString scratch = gConn->ScratchPath();
+    std::function<void()> mend = [] {};
+    if (fault == "immutable") {
+        const QString why = setImmutable(scratch, true);
+        if (!why.isEmpty())
+            QSKIP(qPrintable("The scratch file cannot be made immutable here: " + why));
+        mend = [scratch] { setImmutable(scratch, false); };
+    } else if (fault == "journalBlocked") {
+        QVERIFY(QDir().mkpath(scratch + "-journal/inside"));
+    } else {
+        QFile junk(scratch);
+        QVERIFY(junk.open(QIODevice::ReadWrite));
+        junk.write(QByteArray(int(junk.size()), 'x'));
+    }
+    const auto mended = qScopeGuard([&] { mend(); });
+
+    QCOMPARE(run(), firstShown ? rows : QString());
+    if (!firstShown)
+        QCOMPARE(told.size(), 1);
+    QCOMPARE(run(), rows);
+    QCOMPARE(run(), rows);
+    const QString log = home->errorLog();
+    QCOMPARE(log.count("The report scratch database "), 1);
+    QVERIFY2(log.contains("The report scratch database " + QDir::toNativeSeparators(scratch)) &&
+                 log.contains(logged),
+             qPrintable(log));
 }
 
 TREVANO_TEST_MAIN(tst_reports)

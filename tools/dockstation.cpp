@@ -2,6 +2,7 @@
 // trying the program without the hardware.
 #include "DockStation.h"
 #include "ProductName.h"
+#include "SettingKeys.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ public:
             link.clear();
         }
     }
-    QString key() const { return QStringLiteral("ComPort_Settings/Device%1").arg(port); }
+    QString key() const { return SettingKeys::Device.Numbered(port).Path(); }
 
 private:
     QString device;

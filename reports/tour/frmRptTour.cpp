@@ -7,14 +7,6 @@
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 
-namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-const QString kShowAll = QStringLiteral("ShowAllStatus");
-const QString kShowEvents = QStringLiteral("ShowEventsStatus");
-
-} // namespace
-
 frmRptTour::frmRptTour(TourReportPreview showPreview, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmRptTour>()), preview(std::move(showPreview)) {
     ui->setupUi(this);
@@ -79,8 +71,8 @@ void frmRptTour::GetSelectedReader() {
 }
 
 void frmRptTour::LoadReportOptions() {
-    showAll = Settings::GetBool(kSettings, kShowAll, false);
-    includeEvents = Settings::GetBool(kSettings, kShowEvents, false);
+    showAll = Settings::GetBool(SettingKeys::ShowAllStatus);
+    includeEvents = Settings::GetBool(SettingKeys::ShowEventsStatus);
     ui->chkIncludeEvents->setChecked(includeEvents);
     (showAll ? ui->optShowAll_1 : ui->optShowAll_0)->setChecked(true);
 }
@@ -109,7 +101,7 @@ void frmRptTour::cmdCancel_Click() {
 }
 
 void frmRptTour::done(int result) {
-    Settings::SaveBool(kSettings, kShowAll, showAll);
-    Settings::SaveBool(kSettings, kShowEvents, includeEvents);
+    Settings::SaveBool(SettingKeys::ShowAllStatus, showAll);
+    Settings::SaveBool(SettingKeys::ShowEventsStatus, includeEvents);
     QDialog::done(result);
 }
