@@ -17,19 +17,28 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
 
-// Answers the port dialog once it is open: picks `index` (or cancels with -1).
-void answerPortDialog(int index, QString* shownEntry) {
+// Runs `answer` once, on the port dialog, as soon as it is the open modal window.
+void onPortDialog(std::function<void(frmPrpComms* dialog)> answer) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
         auto* dialog = qobject_cast<frmPrpComms*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         timer->stop();
         timer->deleteLater();
+        answer(dialog);
+    });
+    timer->start(20);
+}
+
+// Answers the port dialog once it is open: picks `index` (or cancels with -1).
+void answerPortDialog(int index, QString* shownEntry) {
+    onPortDialog([=](frmPrpComms* dialog) {
         auto* combo = dialog->findChild<QComboBox*>("cboLocalPort");
         *shownEntry = combo->currentText();
         if (index < 0) {
@@ -39,7 +48,6 @@ void answerPortDialog(int index, QString* shownEntry) {
         combo->setCurrentIndex(index);
         dialog->findChild<QPushButton*>("cmdSetupOK")->click();
     });
-    timer->start(20);
 }
 
 // Answers the port dialog once: picks entry `index`, types `device` (when not null) and
@@ -52,13 +60,7 @@ struct DeviceAnswer {
     std::function<void()> afterOk; // runs once OK is clicked, before the program connects
 };
 void answerDeviceDialog(int index, const QString& device, DeviceAnswer* answer) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        auto* dialog = qobject_cast<frmPrpComms*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    onPortDialog([=](frmPrpComms* dialog) {
         dialog->findChild<QComboBox*>("cboLocalPort")->setCurrentIndex(index);
         auto* field = dialog->findChild<QComboBox*>("cboDevice");
         answer->shownDevice = field->currentText();
@@ -72,20 +74,13 @@ void answerDeviceDialog(int index, const QString& device, DeviceAnswer* answer) 
         if (answer->stayedOpen)
             dialog->findChild<QPushButton*>("cmdSetupCancel")->click();
     });
-    timer->start(20);
 }
 
 // Answers the port dialog once: picks entry `index`, keeps what the device list offers, and
 // chooses `device` from the list (typed, when `typed`), then clicks OK; a device the list does
 // not offer cancels instead.
 void answerFromList(int index, const QString& device, bool typed, QStringList* offered) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        auto* dialog = qobject_cast<frmPrpComms*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    onPortDialog([=](frmPrpComms* dialog) {
         dialog->findChild<QComboBox*>("cboLocalPort")->setCurrentIndex(index);
         auto* field = dialog->findChild<QComboBox*>("cboDevice");
         for (int i = 0; i < field->count(); ++i)
@@ -99,7 +94,6 @@ void answerFromList(int index, const QString& device, bool typed, QStringList* o
             return dialog->findChild<QPushButton*>("cmdSetupCancel")->click();
         dialog->findChild<QPushButton*>("cmdSetupOK")->click();
     });
-    timer->start(20);
 }
 
 } // namespace
