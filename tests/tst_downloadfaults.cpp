@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace {
+// These tests look at what a failed download leaves, not at the line's pace.
+const cLinkTimings kRowsNotPace = cLinkTimings().Scaled(0.2);
+} // namespace
+
 class tst_downloadfaults : public QObject, private DownloadPageFixture {
     Q_OBJECT
 private slots:
@@ -37,7 +42,7 @@ void tst_downloadfaults::readerFault() {
     SimulatedDock dock;
     dock.setLog(DockStation::MakeTouches(10, 1, {"12AB3F"}, kDay));
     dock.setDownloadReply(DockStation::DownloadReply(reply));
-    frmMdiDownload* page = openPage(dock);
+    frmMdiDownload* page = openPage(dock, kRowsNotPace);
     QVERIFY(page);
     BoxRecorder boxes;
     page->findChild<QPushButton*>("cmdOnline_0")->click();
@@ -55,7 +60,7 @@ void tst_downloadfaults::storeFails() {
         "BEGIN SELECT RAISE(ABORT, 'full'); END");
     SimulatedDock dock;
     dock.setLog(DockStation::MakeTouches(5, 1, {"12AB3F"}, kDay));
-    frmMdiDownload* page = openPage(dock);
+    frmMdiDownload* page = openPage(dock, kRowsNotPace);
     QVERIFY(page);
     BoxRecorder boxes;
     page->findChild<QPushButton*>("cmdOnline_0")->click();
@@ -84,7 +89,7 @@ void tst_downloadfaults::databaseLocked() {
     QFETCH(QString, lock);
     SimulatedDock dock;
     dock.setLog(DockStation::MakeTouches(5, 1, {"12AB3F"}, kDay));
-    frmMdiDownload* page = openPage(dock);
+    frmMdiDownload* page = openPage(dock, kRowsNotPace);
     QVERIFY(page);
     DbConnection other;
     other.Open(gConn->Path(), DatabaseKey());
