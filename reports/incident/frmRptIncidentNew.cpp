@@ -13,6 +13,7 @@
 #include "mGlobals.h"
 #include "mIncidentReport.h"
 
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -61,8 +62,11 @@ frmRptIncidentNew::frmRptIncidentNew(cReportHost& reportHost, QWidget* parent)
     // An incident's entry breaks between words: room for a name at its limit, which may be one
     // word, beside its tick box and the scroll bar.
     QTreeWidget* events = ui->lvwEvents;
-    events->setMinimumWidth(qMax(events->minimumWidth(),
-                                 TickedNameColumnWidth(events) + 16 + 2 * events->frameWidth()));
+    events->setMinimumWidth(
+        qMax(events->minimumWidth(),
+             TickedNameColumnWidth(events) +
+                 events->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, events) +
+                 2 * events->frameWidth()));
     connect(ui->cmdReaders_0, &QPushButton::clicked, this, [this] { cmdReaders_Click(0); });
     connect(ui->cmdReaders_1, &QPushButton::clicked, this, [this] { cmdReaders_Click(1); });
     connect(ui->cmdEvents_0, &QPushButton::clicked, this, [this] { cmdEvents_Click(0); });
