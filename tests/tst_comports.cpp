@@ -101,7 +101,11 @@ void answerFromList(int index, const QString& device, bool typed, QStringList* o
 class tst_comports : public QObject, public ConnectWindow {
     Q_OBJECT
 private slots:
-    void init() { openWindow(); }
+    // What is checked is which device opens and what is stored, not the line's pace.
+    void init() {
+        openWindow();
+        window->SerialLink().setTimings(cLinkTimings().Scaled(0.2));
+    }
     void cleanup() { closeWindow(); }
 
     void deviceChoice_data();
