@@ -136,17 +136,14 @@ void frmEditTour::SetColumnWidths() {
 
 void frmEditTour::WidenForNames() {
     // Each list as wide as its columns need with whole names, beside its scroll bar.
-    const auto listWidth = [](QTreeWidget* list, int names) {
-        return names + 16 + 2 * list->frameWidth();
-    };
     QHeaderView* selected = ui->lvwSelected->header();
     const int locationsWidth =
-        listWidth(ui->lvwLocations, NameColumnWidth(ui->lvwLocations, true) +
-                                        ui->lvwLocations->header()->sectionSizeHint(1));
+        ListWidthFor(ui->lvwLocations, NameColumnWidth(ui->lvwLocations, true) +
+                                           ui->lvwLocations->header()->sectionSizeHint(1));
     const int selectedWidth =
-        listWidth(ui->lvwSelected, selected->sectionSizeHint(ColMinutes) +
-                                       2 * NameColumnWidth(ui->lvwSelected, false) +
-                                       selected->sectionSizeHint(ColTime));
+        ListWidthFor(ui->lvwSelected, selected->sectionSizeHint(ColMinutes) +
+                                          2 * NameColumnWidth(ui->lvwSelected, false) +
+                                          selected->sectionSizeHint(ColTime));
     const int locationsLeast = ui->lvwLocations->minimumWidth();
     const int selectedLeast = ui->lvwSelected->minimumWidth();
     ui->lvwLocations->setMinimumWidth(qMax(locationsLeast, locationsWidth));

@@ -69,6 +69,11 @@ int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIc
     return itemWidth(list, texts, withIcon, false);
 }
 
+int ListWidthFor(const QTreeView* list, int columns) {
+    return columns + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) +
+           2 * list->frameWidth();
+}
+
 QStringList DateTexts(const QString& format) {
     QStringList texts;
     for (int month = 1; month <= 12; ++month)

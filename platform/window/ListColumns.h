@@ -18,6 +18,9 @@ int NameColumnWidth(const QTreeView* list, bool withIcon, int length = kNameLeng
 int TickedNameColumnWidth(const QTreeView* list, int length = kNameLength);
 // The width a column of `list` needs to show the widest of `texts` whole, as its rows draw them.
 int TextColumnWidth(const QTreeView* list, const QStringList& texts, bool withIcon);
+// The width `list` needs for `columns` pixels of columns beside its frame and its style's
+// scroll bar.
+int ListWidthFor(const QTreeView* list, int columns);
 
 // Texts as wide as the widest a column of them can show: dates in `format` (every month, two-digit
 // days), times of day in `format` (every hour), IDs of `length` digits (each digit repeated).

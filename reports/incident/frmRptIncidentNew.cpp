@@ -13,7 +13,6 @@
 #include "mGlobals.h"
 #include "mIncidentReport.h"
 
-#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -63,10 +62,7 @@ frmRptIncidentNew::frmRptIncidentNew(cReportHost& reportHost, QWidget* parent)
     // word, beside its tick box and the scroll bar.
     QTreeWidget* events = ui->lvwEvents;
     events->setMinimumWidth(
-        qMax(events->minimumWidth(),
-             TickedNameColumnWidth(events) +
-                 events->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, events) +
-                 2 * events->frameWidth()));
+        qMax(events->minimumWidth(), ListWidthFor(events, TickedNameColumnWidth(events))));
     connect(ui->cmdReaders_0, &QPushButton::clicked, this, [this] { cmdReaders_Click(0); });
     connect(ui->cmdReaders_1, &QPushButton::clicked, this, [this] { cmdReaders_Click(1); });
     connect(ui->cmdEvents_0, &QPushButton::clicked, this, [this] { cmdEvents_Click(0); });

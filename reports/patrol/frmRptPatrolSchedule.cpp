@@ -45,7 +45,7 @@ frmRptPatrolSchedule::frmRptPatrolSchedule(cReportHost& reportHost, QWidget* par
                           TextColumnWidth(list, TimeTexts(QStringLiteral("HH:mm")), false));
     const int description = qMax(list->header()->sectionSizeHint(1), name / 2);
     list->setMinimumWidth(
-        qMax(list->minimumWidth(), name + description + time + 16 + 2 * list->frameWidth()));
+        qMax(list->minimumWidth(), ListWidthFor(list, name + description + time)));
     ResizeColumns();
 }
 
