@@ -246,8 +246,7 @@ void frmMain::TranslateWindow() {
     mnuUserMaintenance->setTitle(Translate(QStringLiteral("User &Maintenance")));
     if (dockingShown >= 0)
         ShowDockingDetect(dockingShown == 1);
-    if (reconnectHint)
-        ShowReconnectHint();
+    ShowStandingNote();
 }
 
 void frmMain::InitToolbar() {
@@ -333,6 +332,7 @@ bool frmMain::ShowPage(std::unique_ptr<Page> next) {
     page = std::move(next);
     pageHost->addWidget(page.get());
     page->show();
+    ShowStandingNote();
     return true;
 }
 
@@ -390,6 +390,11 @@ void frmMain::ClosePort() {
 
 void frmMain::ShowReconnectHint() {
     reconnectHint = !gDocked;
+    ShowStandingNote();
+}
+
+void frmMain::ShowStandingNote() {
+    // A passing note ("Reader Erased") belongs to its moment: another page or language ends it.
     panel2->setText(reconnectHint
                         ? Translate(QStringLiteral("Not connected. Press Home to connect again."))
                         : QString());

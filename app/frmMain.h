@@ -75,6 +75,8 @@ private:
     void ClosePort();
     // Says on the status bar, on every page, how to connect again while no station answers.
     void ShowReconnectHint();
+    // Panel 2 as it stands: the hint to connect again while not connected, else empty.
+    void ShowStandingNote();
     // Shows and enables every entry as MainEntry says for the state now.
     void ApplyEntries();
     bool Allows(const QString& entry) const;

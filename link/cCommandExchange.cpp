@@ -28,7 +28,10 @@ LinkResult cCommandExchange::WaitFor(int Retries, quint8 DestinationID,
         }
         buffer.Clear();
         LinkYield();
-        if (!line.IsOpen() || !line.WriteFrame(frame))
+        if (!line.IsOpen())
+            return LinkResult::LineLost;
+        ++sent.written;
+        if (!line.WriteFrame(frame))
             return LinkResult::LineLost;
         LinkYield();
         LinkPause(timings.SettleMs);
@@ -108,7 +111,13 @@ LinkResult cCommandExchange::Command(const cLinkTimings::Exchange& exchange,
         WaitFor(exchange.Tries, 0x01, command, exchange.WaitMs, expect, acceptAll, reply, isReply);
     if (answered != LinkResult::Done)
         return answered;
-    return reply.size() > 1 && reply.at(1) == 0 ? LinkResult::Done : LinkResult::Failed;
+    if (reply.size() < 2)
+        return LinkResult::Failed;
+    if (reply.at(1) != 0) {
+        ++sent.refused;
+        return LinkResult::Failed;
+    }
+    return LinkResult::Done;
 }
 
 LinkResult cCommandExchange::Erase(const Waiting& waiting) {
@@ -145,15 +154,19 @@ LinkResult cCommandExchange::SetOptions(quint8 options, const Waiting& waiting) 
     return Command(timings.SetOptions, CmdSetOptions(options), kReplyDockingCheck, true, waiting);
 }
 
-LinkResult EraseWithRetries(cCommandExchange& exchange, const std::function<bool()>& askAgain,
-                            const cCommandExchange::Waiting& waiting) {
+EraseResult EraseWithRetries(cCommandExchange& exchange, const std::function<bool()>& askAgain,
+                             const cCommandExchange::Waiting& waiting) {
+    const cCommandExchange::Frames before = exchange.Sent();
+    EraseResult erase;
     for (;;) {
-        const LinkResult result = exchange.Erase(waiting);
-        if (result == LinkResult::Done || result == LinkResult::LineLost)
-            return result;
-        if (!askAgain())
-            return result;
+        erase.result = exchange.Erase(waiting);
+        if (erase.result == LinkResult::Done || erase.result == LinkResult::LineLost || !askAgain())
+            break;
     }
+    const cCommandExchange::Frames after = exchange.Sent();
+    erase.kept = erase.result != LinkResult::Done &&
+                 after.written - before.written == after.refused - before.refused;
+    return erase;
 }
 
 QString LinkLostText() {

@@ -53,6 +53,14 @@ public:
 
     const cLinkTimings& Timings() const { return timings; }
 
+    // The request frames this exchange has written (or begun to write: a write that failed may
+    // have sent part of one), and the replies in which the reader refused a command.
+    struct Frames {
+        int written = 0;
+        int refused = 0;
+    };
+    Frames Sent() const { return sent; }
+
 private:
     LinkResult WaitQuietOnce(const Waiting& waiting);
     LinkResult Command(const cLinkTimings::Exchange& exchange, const QByteArray& command,
@@ -61,12 +69,21 @@ private:
 
     cLinkLine& line;
     const cLinkTimings timings;
+    Frames sent;
+};
+
+// How the erase of a reader ended, and whether the reader certainly kept its log: no erase
+// frame went out, or the reader refused every one. An erase frame without a valid answer (a
+// time-out, the line lost after it) may have erased the reader.
+struct EraseResult {
+    LinkResult result = LinkResult::Failed;
+    bool kept = false;
 };
 
 // The erase of a reader that is asked again after each failure: `askAgain` decides whether to
 // try once more. A lost line ends it at once, without asking: no answer could succeed.
-LinkResult EraseWithRetries(cCommandExchange& exchange, const std::function<bool()>& askAgain,
-                            const cCommandExchange::Waiting& waiting = {});
+EraseResult EraseWithRetries(cCommandExchange& exchange, const std::function<bool()>& askAgain,
+                             const cCommandExchange::Waiting& waiting = {});
 
 // What the windows say when the line is gone.
 QString LinkLostText();

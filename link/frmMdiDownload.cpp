@@ -143,6 +143,7 @@ void frmMdiDownload::DownloadReader() {
     if (Held())
         return;
     const cLinkSequence sequence(host.Link());
+    host.SetStatusText(2, QString()); // an earlier "Reader Erased" is not about this download
     lblMsg->hide();
     lvwDownload->clear();
     lvwDownload->repaint();
@@ -225,8 +226,8 @@ void frmMdiDownload::LastSteps(frmDownload& download, cLinkLine& line) {
                 QStringLiteral("Reader Clock update failed.  Please try again."), QString(),
                 IvBox::Warning, IvBox::Ok, 0);
         };
-        const DownloadFinishResult finished =
-            FinishDownload(touches, download.PipeID(), line, host.Link().Timings(), calls);
+        const DownloadFinishResult finished = FinishDownload(
+            touches, download.PipeID(), line, host.Link().Timings(), gAutoSetTime, calls);
         if (finished.erased)
             lblMsg->setText(lblMsg->text() + QStringLiteral("\r\n") +
                             (*finished.erased == LinkResult::Done
@@ -262,10 +263,20 @@ bool frmMdiDownload::EraseRequest(bool bIgnoreConfirm) {
                                   QString(), IvBox::Question, IvBox::YesNo, 0) == Boxes::AnswerNo)
         return false;
     cCommandExchange exchange(line, host.Link().Timings());
-    const LinkResult result =
-        EraseWithRetries(exchange, AskEraseAgain, LineBusyWaiting(exchange.Timings(), this));
-    if (result != LinkResult::Done) {
-        if (result == LinkResult::LineLost)
+    EraseResult erase;
+    try {
+        erase =
+            EraseDockedReader(exchange, AskEraseAgain, LineBusyWaiting(exchange.Timings(), this));
+    } catch (const AppError& e) {
+        // No erase went out: the reader keeps its log, and the records still describe it.
+        HandleError(QStringLiteral("EraseRequest of Form frmMdiDownload"), e, false);
+        gTranslator->IvMessageBox(::Translate(QStringLiteral("Reader Memory NOT erased!")) +
+                                      QStringLiteral("\r\n") + e.description,
+                                  QString(), IvBox::Warning, IvBox::Ok, 0);
+        return false;
+    }
+    if (erase.result != LinkResult::Done) {
+        if (erase.result == LinkResult::LineLost)
             SayLineLost();
         return false;
     }

@@ -73,7 +73,10 @@ QString FirmwareText(quint8 firmware);
 int ExpectedPacketCount(int recordCount);
 // Whether the packets hold exactly the log the first one announces: as many packets as its
 // record count fills, and the end-of-log record (four zero bytes) in the slot after the last
-// record, where the last packet has one. Whatever follows that slot is not looked at.
+// record, where the last packet has one. Whatever follows that slot is not looked at. A packet
+// that repeats an earlier one byte for byte was sent twice and may stand in for one that was
+// lost (a log never holds two equal packets: its records run in time order, its markers carry
+// the hour), so such a download is not whole.
 bool IsWholeDownload(const colPackets& packets, int recordCount);
 
 // Looks a button code up; the default for a code no button has is the translated "Unknown".
@@ -87,25 +90,3 @@ colRawButtons DecodePackets(const colPackets& packets, int recordCount, const Bu
                             const DecodeProgress& progress = {});
 // The button and its group from the database (gConn).
 cRawButton LookUpButtonData(const QString& code);
-
-// Stores one tblEvents row per touch, all in one transaction with the one download time;
-// throws AppError and stores nothing when any row fails or a touch has no valid time.
-// A reader that was stored but not erased sends the same touches again. The leading touches
-// are not stored again when they repeat (time and code), row for row, what tblEvents holds for
-// this reader from the first row of one of its downloads (one download time) to its last row:
-// a reader that was not erased sends that again, and more after it. Only the reader's rows
-// after its last confirmed erase (RecordConfirmedErase) count: the reader holds none of the
-// rows before, so a touch repeating one of them is new; without a record every row of the
-// reader counts. Rows the archive took from such a download are sent again too: leading
-// touches, or touches between two of its rows, on days that hold no touch any more may stand
-// for them, as many as IDs are missing just there. Every other touch is stored, also one that
-// happens to repeat an older row. Returns how many were skipped.
-int StoreDownload(const colRawButtons& touches, const QString& pipeId,
-                  const QDateTime& downloadTime);
-
-// Records that the reader `pipeId` accepted an erase after its download was stored: it holds
-// none of the tblEvents rows stored so far. The record lives in the database (tblReaderErase,
-// made by the first record), so it survives a restart and goes with a backup. A failure is
-// logged and otherwise ignored: the download stays stored, and the next one of this reader is
-// compared as without the record.
-void RecordConfirmedErase(const QString& pipeId);

@@ -2,20 +2,18 @@
 
 #include "AppError.h"
 #include "cSerialLink.h"
-#include "mGlobals.h"
+#include "mErrorHandler.h"
 
 DownloadFinishResult FinishDownload(const colRawButtons& touches, const QString& pipeId,
-                                    cLinkLine& line, const cLinkTimings& timings,
+                                    cLinkLine& line, const cLinkTimings& timings, bool setClock,
                                     const DownloadFinishCalls& calls) {
     DownloadFinishResult result;
-    if (touches.Count() > 0) {
-        try {
-            result.alreadyStored = StoreDownload(touches, pipeId, QDateTime::currentDateTime());
-        } catch (const AppError& e) {
-            if (calls.storeFailed)
-                calls.storeFailed(e);
-            return result;
-        }
+    try {
+        result.alreadyStored = StoreDownload(touches, pipeId, QDateTime::currentDateTime());
+    } catch (const AppError& e) {
+        if (calls.storeFailed)
+            calls.storeFailed(e);
+        return result;
     }
     result.stored = true;
     if (calls.stored)
@@ -28,17 +26,27 @@ DownloadFinishResult FinishDownload(const colRawButtons& touches, const QString&
         if (calls.lineLost)
             calls.lineLost();
     };
-    result.erased = EraseWithRetries(
-        exchange, [&calls] { return calls.eraseAgain && calls.eraseAgain(); }, calls.waiting);
-    // The reader holds nothing of what is stored: its next log is compared only with what
-    // comes after.
-    if (*result.erased == LinkResult::Done)
-        RecordConfirmedErase(pipeId);
-    if (*result.erased == LinkResult::LineLost) {
-        lost(); // the clock could not reach the reader either
-        return result;
+    bool forgotten = false;
+    try {
+        ForgetReaderLog(pipeId);
+        forgotten = true;
+    } catch (const AppError& e) {
+        // The record still describes the log, so the reader must keep it.
+        HandleError(QStringLiteral("FinishDownload"), e, false);
+        result.erased = LinkResult::Failed;
     }
-    if (!gAutoSetTime)
+    if (forgotten) {
+        const EraseResult erase = EraseWithRetries(
+            exchange, [&calls] { return calls.eraseAgain && calls.eraseAgain(); }, calls.waiting);
+        result.erased = erase.result;
+        if (erase.kept)
+            RecordReaderLogs({{pipeId, cReaderLog::Of(touches)}});
+        if (erase.result == LinkResult::LineLost) {
+            lost(); // the clock could not reach the reader either
+            return result;
+        }
+    }
+    if (!setClock)
         return result;
     // One reading of the clock, so hour and minute always belong together.
     result.clock = exchange.SetClock(QDateTime::currentDateTime(), calls.waiting);
@@ -47,4 +55,13 @@ DownloadFinishResult FinishDownload(const colRawButtons& touches, const QString&
     else if (*result.clock != LinkResult::Done && calls.clockFailed)
         calls.clockFailed();
     return result;
+}
+
+EraseResult EraseDockedReader(cCommandExchange& exchange, const std::function<bool()>& askAgain,
+                              const cCommandExchange::Waiting& waiting) {
+    const QVector<cReaderLogRecord> records = ForgetEveryReaderLog();
+    const EraseResult erase = EraseWithRetries(exchange, askAgain, waiting);
+    if (erase.kept)
+        RecordReaderLogs(records);
+    return erase;
 }

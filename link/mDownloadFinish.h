@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cCommandExchange.h"
-#include "mDownload.h"
+#include "mDownloadStore.h"
 
 #include <functional>
 #include <optional>
@@ -34,11 +34,21 @@ struct DownloadFinishResult {
     std::optional<LinkResult> clock;  // empty: not sent
 };
 
-// The last steps of a download, in this order: stores the touches (every one or none), waits
-// AfterStoreMs, erases the reader on `line` (asked again after a failure), then sets its clock
-// when gAutoSetTime is on. A confirmed erase is recorded for the reader (RecordConfirmedErase).
-// The reader is erased only after the commit, and neither erased nor
-// its clock set when the store failed; after a lost line nothing more is sent.
+// The last steps of a download, in this order: stores the touches (every one or none) with the
+// record of the log the reader holds, waits AfterStoreMs, erases the reader on `line` (asked
+// again after a failure), then sets its clock when `setClock`. The record is cleared before the
+// erase frame goes out (no erase is sent when that fails) and written back where the erase
+// certainly did not happen; after an erase frame without a valid answer it stays cleared, and
+// the reader's next log is stored whole. The reader is erased only after the commit, and
+// neither erased nor its clock set when the store failed; after a lost line nothing more is
+// sent.
 DownloadFinishResult FinishDownload(const colRawButtons& touches, const QString& pipeId,
-                                    cLinkLine& line, const cLinkTimings& timings,
+                                    cLinkLine& line, const cLinkTimings& timings, bool setClock,
                                     const DownloadFinishCalls& calls);
+
+// Erase Reader, outside a download: which reader stands in the dock is not known, so every
+// reader's record is cleared before the erase frame goes out, and put back only where the erase
+// certainly did not happen. Throws AppError, and sends nothing, when the records cannot be
+// cleared.
+EraseResult EraseDockedReader(cCommandExchange& exchange, const std::function<bool()>& askAgain,
+                              const cCommandExchange::Waiting& waiting = {});

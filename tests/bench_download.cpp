@@ -6,6 +6,7 @@
 #include "TestHome.h"
 #include "cSerialLink.h"
 #include "frmDownload.h"
+#include "mDownloadStore.h"
 #include "frmMain.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"

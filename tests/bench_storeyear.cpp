@@ -1,14 +1,13 @@
-// Storing a download into a year of touches (20 readers x 500 a day x 365 days), as the store
-// transaction runs it with the already-stored rule: a reader not erased for a month, a new day
-// of an erased reader, the same reader not erased (its last download sent again with a day
-// more), a log whose first touch repeats the reader's first touch of the year, the re-sent log
-// of a reader whose first stored day was archived, and that log once more after a confirmed
-// erase. Prints; never fails on time.
+// Storing a download of 500 touches into a year of touches (20 readers x 500 a day x 365 days)
+// beside the same into an empty database, in one run: a reader's first download, the same
+// reader not erased (its log sent again with a day more), and that log once more after its
+// first day was archived. The store looks only at the reader's record, never at the rows, so
+// the year should cost nothing beyond its larger indexes. Prints; never fails on time.
 #include "BenchMemory.h"
 #include "TestHome.h"
 #include "YearDatabase.h"
 #include "mArchive.h"
-#include "mDownload.h"
+#include "mDownloadStore.h"
 #include "mGlobals.h"
 
 #include <QElapsedTimer>
@@ -18,38 +17,49 @@
 
 namespace {
 
-cRawButton touchAt(const QString& moment, const QString& code) {
-    cRawButton b;
-    b.setButtonCode(code);
-    b.DateAndTime = WallClock(QDate::fromString(moment.left(10), QStringLiteral("yyyy-MM-dd")),
-                              QTime::fromString(moment.mid(11, 8), QStringLiteral("HH:mm:ss")));
-    return b;
-}
-
 // A day of a reader's touches, one every other minute from 07:00, on keys of the site.
-colRawButtons newDay(const QDate& day, int count) {
-    colRawButtons out;
-    for (int i = 0; i < count; ++i)
-        out.Add(touchAt(day.toString(QStringLiteral("yyyy-MM-dd ")) +
-                            QTime(7, 0).addSecs(120 * i).toString(QStringLiteral("HH:mm:ss")),
-                        QStringLiteral("A0%1").arg(i % 64, 4, 16, QLatin1Char('0')).toUpper()));
+colRawButtons newDay(const QDate& day, int count, colRawButtons out = {}) {
+    for (int i = 0; i < count; ++i) {
+        cRawButton b;
+        b.setButtonCode(QStringLiteral("A0%1").arg(i % 64, 4, 16, QLatin1Char('0')).toUpper());
+        b.DateAndTime = WallClock(day, QTime(7, 0).addSecs(120 * i));
+        out.Add(b);
+    }
     return out;
 }
 
-colRawButtons rowsOf(const QString& sql, const QVariantList& params) {
-    colRawButtons out;
-    DbCursor rows(*gConn, sql, params);
-    while (rows.Next())
-        out.Add(touchAt(rows.text(QStringLiteral("dtDateTime")),
-                        rows.text(QStringLiteral("tButtonCode"))));
-    return out;
-}
+struct Figures {
+    QVector<qint64> ms; // the least of the rounds
+    QVector<int> skipped;
 
-colRawButtons joined(const colRawButtons& a, const colRawButtons& b) {
-    colRawButtons out = a;
-    for (const cRawButton& t : b)
-        out.Add(t);
-    return out;
+    void add(int step, qint64 elapsed, int n) {
+        if (ms.size() <= step) {
+            ms << elapsed;
+            skipped << n;
+        }
+        ms[step] = qMin(ms[step], elapsed);
+    }
+};
+constexpr int kRounds = 3;
+
+// The three stores of one reader, each timed.
+void storeThree(Figures& f, const QString& reader, const QDate& first) {
+    QDateTime downloaded = QDateTime::currentDateTime();
+    QElapsedTimer clock;
+    int step = 0;
+    const auto timed = [&](const colRawButtons& touches) {
+        downloaded = downloaded.addSecs(60);
+        clock.start();
+        const int n = StoreDownload(touches, reader, downloaded);
+        f.add(step++, clock.elapsed(), n);
+    };
+    colRawButtons log = newDay(first, 500);
+    timed(log);
+    log = newDay(first.addDays(1), 500, log);
+    timed(log);
+    QTemporaryDir folder;
+    ArchiveToFile(*gConn, ArchiveBounds(first, first), folder.filePath("archive.csv"));
+    timed(newDay(first.addDays(2), 500, log));
 }
 
 } // namespace
@@ -61,54 +71,34 @@ private slots:
 };
 
 void bench_storeyear::storeIntoAYear() {
+    Figures empty;
+    {
+        TestHome home;
+        home.openGlobals();
+        for (int r = 0; r < kRounds; ++r)
+            storeThree(empty, QStringLiteral("0000AAA%1").arg(r), QDate(2027, 1, 1 + 3 * r));
+        home.closeGlobals();
+    }
+
     const QString year = BenchYearDatabase(QStringLiteral(TREVANO_BENCH_DIR));
     const YearDatabaseInfo info = YearDatabaseSummary();
     TestHome home(false);
     QVERIFY(QFile::copy(year, home.databasePath()));
     QFile::setPermissions(home.databasePath(), QFile::ReadOwner | QFile::WriteOwner);
     home.openGlobals();
-    const QString reader = info.readerIds.first();
-    const QDate after = info.lastDay.addDays(1);
-    QDateTime downloaded = QDateTime::currentDateTime();
+    Figures full;
+    for (int r = 0; r < kRounds; ++r)
+        storeThree(full, info.readerIds.at(r), info.lastDay.addDays(1 + 3 * r));
 
-    QElapsedTimer clock;
-    const auto timed = [&](const char* what, const colRawButtons& touches) {
-        clock.start();
-        downloaded = downloaded.addSecs(60); // each download has its own time
-        const int n = StoreDownload(touches, reader, downloaded);
-        const qint64 ms = clock.elapsed();
-        qInfo("%-52s %5d touches, %5d already stored: %5lld ms", what, touches.Count(), n, ms);
-    };
-
-    // Not erased for the last 30 days of the year: all of them come again.
-    const colRawButtons month = rowsOf(
-        "SELECT dtDateTime, tButtonCode FROM tblEvents WHERE tPipeID = ? AND dtDateTime >= ? "
-        "ORDER BY ID",
-        {reader, info.lastDay.addDays(-29).toString("yyyy-MM-dd 00:00:00")});
-    timed("not erased for 30 days, a day more", joined(month, newDay(after, 500)));
-    RecordConfirmedErase(reader);
-
-    colRawButtons log = newDay(after.addDays(1), 500);
-    timed("a new day, the reader erased before", log);
-    log = joined(log, newDay(after.addDays(2), 500));
-    timed("not erased: that day again and one more", log);
-    const colRawButtons yearStart =
-        rowsOf("SELECT dtDateTime, tButtonCode FROM tblEvents WHERE tPipeID = ? ORDER BY ID "
-               "LIMIT 1",
-               {reader});
-    timed("the first touch repeats the year's first",
-          joined(yearStart, newDay(after.addDays(3), 500)));
-    log = joined(joined(log, yearStart), newDay(after.addDays(3), 500));
-
-    // Not erased since the second day after the year, which is then archived.
-    QTemporaryDir folder;
-    QVERIFY(ArchiveToFile(*gConn, ArchiveBounds(after.addDays(1), after.addDays(1)),
-                          folder.filePath("archive.csv"))
-                .count == 500);
-    log = joined(log, newDay(after.addDays(4), 500));
-    timed("its first stored day archived, the log sent again", log);
-    RecordConfirmedErase(reader);
-    timed("erased (confirmed), the same log again", log);
+    const char* what[] = {"a first download of 500 touches",
+                          "not erased: the log again, 500 touches more",
+                          "its first day archived, the log again, 500 more"};
+    qInfo("%-50s %12s %12s %10s", "store (least of 3 rounds)", "empty db", "year db", "skipped");
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(full.skipped.at(i), empty.skipped.at(i));
+        qInfo("%-50s %9lld ms %9lld ms %10d", what[i], empty.ms.at(i), full.ms.at(i),
+              full.skipped.at(i));
+    }
 }
 
 QTEST_MAIN(bench_storeyear)

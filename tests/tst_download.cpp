@@ -127,6 +127,17 @@ void tst_download::whole_data() {
         << 70 << true;
     QTest::newRow("a packet short") << three.mid(0, 2) << 150 << false;
     QTest::newRow("a packet too many") << three + three.mid(2) << 150 << false;
+    // One packet twice and another lost: the count fits, but the doubled one stands in for the
+    // lost one.
+    const QList<QByteArray> five =
+        DockStation::DownloadPackets(makeSlots(270, &unused), kReaderId, 8);
+    QCOMPARE(five.size(), 5);
+    QTest::newRow("packets 1, 2, 2, 3, 5")
+        << QList<QByteArray>{five.at(0), five.at(1), five.at(1), five.at(2), five.at(4)} << 270
+        << false;
+    QTest::newRow("packets 1, 1, 3, 4, 5")
+        << QList<QByteArray>{five.at(0), five.at(0), five.at(2), five.at(3), five.at(4)} << 270
+        << false;
     // Its first packet lost, the second is read as the first: its first record as the count.
     QTest::newRow("the second packet read as the first")
         << three.mid(1) << int(ReadFirstPacket(three.at(1)).RecordCount) << false;

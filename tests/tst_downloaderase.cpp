@@ -1,5 +1,5 @@
-// Erasing the reader from the download page and the Tools menu: tried again on Yes, and sent
-// only once a reader still sending has finished.
+// Erasing the reader from the download page and the Tools menu: tried again on Yes, sent only
+// once a reader still sending has finished, and said on the status bar only for that moment.
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -7,6 +7,7 @@
 #include "mQuietLine.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +22,8 @@ private slots:
     void eraseRetry_data();
     void eraseRetry();
     void eraseWaitsForTheStream();
+    void erasedSaidForThatMoment_data();
+    void erasedSaidForThatMoment();
 };
 
 void tst_downloaderase::eraseRetry_data() {
@@ -98,6 +101,40 @@ void tst_downloaderase::eraseWaitsForTheStream() {
     QCOMPARE(said, QString(LineBusyText()));
     QCOMPARE(eraseRequests(dock), 1);
     QVERIFY(dock.logSlots().isEmpty());
+}
+
+void tst_downloaderase::erasedSaidForThatMoment_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("a download") << "download";
+    QTest::newRow("another page") << "reports";
+    QTest::newRow("a switch of language") << "language";
+}
+
+// "Reader Erased" on the status bar belongs to the erase: what the user does next ends it.
+void tst_downloaderase::erasedSaidForThatMoment() {
+    QFETCH(QString, then);
+    SimulatedDock dock;
+    dock.setLog(DockStation::MakeTouches(3, 1, {"12AB3F"}, kDay));
+    frmMdiDownload* page = openPage(dock, cLinkTimings().Scaled(0.2));
+    QVERIFY(page);
+    BoxRecorder boxes;
+    boxes.answers = {Boxes::AnswerYes};
+    page->findChild<QPushButton*>("cmdOnline_1")->click();
+    QCOMPARE(window->StatusText(2), QString("Reader Erased"));
+    if (then == "download") {
+        page->findChild<QPushButton*>("cmdOnline_0")->click();
+        QCOMPARE(pageMessage(), QString("The Reader was empty\r\nReader Memory erased"));
+    } else if (then == "reports") {
+        window->GoReports();
+    } else {
+        // The dialog offers the languages of the dictionary; its default keeps the language.
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        window->Action("mnuToolsLanguage")->trigger();
+    }
+    QCOMPARE(window->StatusText(2), QString());
 }
 
 QTEST_MAIN(tst_downloaderase)

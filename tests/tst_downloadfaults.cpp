@@ -28,19 +28,31 @@ private slots:
 
 void tst_downloadfaults::readerFault_data() {
     QTest::addColumn<int>("reply");
+    QTest::addColumn<int>("repeat");  // the packet sent twice (the simulator's count, from 1)
+    QTest::addColumn<int>("missing"); // then the packet left out, counted in what is sent
     QTest::addColumn<QString>("box");
-    QTest::newRow("no reader") << int(DockStation::DownloadReply::NoReader)
+    const int data = int(DockStation::DownloadReply::Data);
+    QTest::newRow("no reader") << int(DockStation::DownloadReply::NoReader) << 0 << 0
                                << "Reader not detected. Check reader and try again.";
     QTest::newRow("download error")
-        << int(DockStation::DownloadReply::DownloadError) << "Download Error (002)";
-    QTest::newRow("count FFFF") << int(DockStation::DownloadReply::CountError) << "Download Error";
+        << int(DockStation::DownloadReply::DownloadError) << 0 << 0 << "Download Error (002)";
+    QTest::newRow("count FFFF") << int(DockStation::DownloadReply::CountError) << 0 << 0
+                                << "Download Error";
+    // The count of packets fits, but a doubled one stands in for a lost one.
+    QTest::newRow("packet 2 twice, packet 4 lost") << data << 2 << 5 << kIncomplete;
+    QTest::newRow("packet 1 twice, packet 2 lost") << data << 1 << 3 << kIncomplete;
 }
 
 void tst_downloadfaults::readerFault() {
     QFETCH(int, reply);
+    QFETCH(int, repeat);
+    QFETCH(int, missing);
     QFETCH(QString, box);
     SimulatedDock dock;
-    dock.setLog(DockStation::MakeTouches(10, 1, {"12AB3F"}, kDay));
+    QStringList unused;
+    dock.setLogSlots(makeSlots(270, &unused)); // five packets
+    dock.setRepeatPacket(repeat);
+    dock.setMissingPacket(missing);
     dock.setDownloadReply(DockStation::DownloadReply(reply));
     frmMdiDownload* page = openPage(dock, kRowsNotPace);
     QVERIFY(page);

@@ -6,6 +6,7 @@
 #include "MemoryLine.h"
 #include "TestHome.h"
 #include "mDownloadFinish.h"
+#include "mDownloadStore.h"
 #include "mLinkGlobals.h"
 
 #include <QtTest>
@@ -39,12 +40,9 @@ colRawButtons someTouches(int count) {
     return touches;
 }
 
-// Whether the reader's erase is on record; the table comes with the first record.
-bool eraseRecorded() {
-    return !gConn->Query("SELECT name FROM sqlite_master WHERE name = 'tblReaderErase'")
-                .isEmpty() &&
-           !gConn->Query("SELECT tPipeID FROM tblReaderErase WHERE tPipeID = ?", {kReaderId})
-                .isEmpty();
+// Whether the program holds the reader's log on record as what it still holds.
+bool logRecorded() {
+    return !RecordedReaderLog(kReaderId).digest.isEmpty();
 }
 
 int storedRows() {
@@ -75,19 +73,20 @@ void tst_downloadfinish::initTestCase() {
 void tst_downloadfinish::init() {
     gConn->Execute("DROP TRIGGER IF EXISTS tFull");
     gConn->Execute("DELETE FROM tblEvents");
-    gConn->Execute("DROP TABLE IF EXISTS tblReaderErase");
-    gAutoSetTime = true;
+    gConn->Execute("DROP TABLE IF EXISTS tblReaderLog");
+    QFile::remove(home->file("error.log"));
 }
 
 void tst_downloadfinish::cleanup() {
     gReceiveEnabled = false;
-    gAutoSetTime = true;
+    gConn->ExecuteScript("PRAGMA query_only = 0;");
 }
 
 void tst_downloadfinish::steps_data() {
     QTest::addColumn<int>("touches");
     QTest::addColumn<bool>("storedBefore"); // the same touches stored once, the reader not erased
     QTest::addColumn<bool>("storeFails");
+    QTest::addColumn<bool>("recordStays"); // the record cannot be cleared before the erase
     QTest::addColumn<bool>("autoSetTime");
     // What the reader does at each erase (Accepts, Refuses, or the Line goes), and at the clock.
     QTest::addColumn<QString>("erases");
@@ -97,53 +96,61 @@ void tst_downloadfinish::steps_data() {
     QTest::addColumn<QString>("erased");
     QTest::addColumn<QString>("clockSet");
     QTest::addColumn<int>("rows");
+    // Whether the log is on record afterwards as what the reader still holds.
+    QTest::addColumn<bool>("recorded");
 
     const QStringList storedEraseClock{"stored 0", "erase", "clock"};
-    QTest::newRow("stored, erased, clock set") << 3 << false << false << true << "A" << 'A'
+    QTest::newRow("stored, erased, clock set") << 3 << false << false << false << true << "A" << 'A'
                                                << QVector<bool>{} << storedEraseClock << "done"
-                                               << "done" << 3;
+                                               << "done" << 3 << false;
     QTest::newRow("erase refused, Yes: tried again")
-        << 3 << false << false << true << "RA" << 'A' << QVector<bool>{true}
+        << 3 << false << false << false << true << "RA" << 'A' << QVector<bool>{true}
         << QStringList{"stored 0", "erase", "erase again?", "erase", "clock"} << "done"
-        << "done" << 3;
+        << "done" << 3 << false;
     QTest::newRow("erase refused, No: the clock is still set")
-        << 3 << false << false << true << "R" << 'A' << QVector<bool>{false}
+        << 3 << false << false << false << true << "R" << 'A' << QVector<bool>{false}
         << QStringList{"stored 0", "erase", "erase again?", "clock"} << "failed"
-        << "done" << 3;
+        << "done" << 3 << true;
     QTest::newRow("line lost at the erase: no question, no clock")
-        << 3 << false << false << true << "L" << 'A' << QVector<bool>{true}
+        << 3 << false << false << false << true << "L" << 'A' << QVector<bool>{true}
         << QStringList{"stored 0", "erase", "line lost"} << "lost"
-        << "" << 3;
+        << "" << 3 << false;
     QTest::newRow("clock refused")
-        << 3 << false << false << true << "A" << 'R' << QVector<bool>{}
+        << 3 << false << false << false << true << "A" << 'R' << QVector<bool>{}
         << QStringList{"stored 0", "erase", "clock", "clock failed"} << "done"
-        << "failed" << 3;
+        << "failed" << 3 << false;
     QTest::newRow("line lost at the clock")
-        << 3 << false << false << true << "A" << 'L' << QVector<bool>{}
+        << 3 << false << false << false << true << "A" << 'L' << QVector<bool>{}
         << QStringList{"stored 0", "erase", "clock", "line lost"} << "done"
-        << "lost" << 3;
+        << "lost" << 3 << false;
     QTest::newRow("store fails: nothing sent")
-        << 3 << false << true << true << "A" << 'A' << QVector<bool>{}
+        << 3 << false << true << false << true << "A" << 'A' << QVector<bool>{}
         << QStringList{"store failed"} << ""
-        << "" << 0;
+        << "" << 0 << false;
+    // The reader would be erased while the record still says it holds its log: no erase.
+    QTest::newRow("record not cleared: no erase, the clock is still set")
+        << 3 << false << false << true << true << "A" << 'A' << QVector<bool>{}
+        << QStringList{"stored 0", "clock"} << "failed"
+        << "done" << 3 << true;
     QTest::newRow("empty reader: still erased and set")
-        << 0 << false << false << true << "A" << 'A' << QVector<bool>{} << storedEraseClock
+        << 0 << false << false << false << true << "A" << 'A' << QVector<bool>{} << storedEraseClock
         << "done"
-        << "done" << 0;
+        << "done" << 0 << false;
     QTest::newRow("AutoSetTime off")
-        << 3 << false << false << false << "A" << 'A' << QVector<bool>{}
+        << 3 << false << false << false << false << "A" << 'A' << QVector<bool>{}
         << QStringList{"stored 0", "erase"} << "done"
-        << "" << 3;
+        << "" << 3 << false;
     QTest::newRow("stored before, not erased")
-        << 3 << true << false << true << "A" << 'A' << QVector<bool>{}
+        << 3 << true << false << false << true << "A" << 'A' << QVector<bool>{}
         << QStringList{"stored 3", "erase", "clock"} << "done"
-        << "done" << 3;
+        << "done" << 3 << false;
 }
 
 void tst_downloadfinish::steps() {
     QFETCH(int, touches);
     QFETCH(bool, storedBefore);
     QFETCH(bool, storeFails);
+    QFETCH(bool, recordStays);
     QFETCH(bool, autoSetTime);
     QFETCH(QString, erases);
     QFETCH(char, clock);
@@ -152,6 +159,7 @@ void tst_downloadfinish::steps() {
     QFETCH(QString, erased);
     QFETCH(QString, clockSet);
     QFETCH(int, rows);
+    QFETCH(bool, recorded);
 
     const colRawButtons log = someTouches(touches);
     if (storedBefore)
@@ -159,7 +167,6 @@ void tst_downloadfinish::steps() {
     if (storeFails)
         gConn->Execute("CREATE TRIGGER tFull BEFORE INSERT ON tblEvents "
                        "BEGIN SELECT RAISE(ABORT, 'tblEvents is full'); END");
-    gAutoSetTime = autoSetTime;
 
     MemoryLine line;
     QStringList happened;
@@ -178,6 +185,9 @@ void tst_downloadfinish::steps() {
         if (rowsAtFirstCommand < 0)
             rowsAtFirstCommand = storedRows();
         if (quint8(frame.at(Frame::kDataOffset)) == 0x72) {
+            // Were the program ended now, the reader might be erased: its record must be gone.
+            if (logRecorded())
+                happened << "erase while the log is on record";
             happened << "erase";
             return reply(erases.at(qMin(eraseNumber++, int(erases.size()) - 1)).toLatin1(),
                          kReplyErase);
@@ -193,6 +203,8 @@ void tst_downloadfinish::steps() {
     calls.stored = [&](int alreadyStored) {
         storedAt = line.elapsed();
         happened << QStringLiteral("stored %1").arg(alreadyStored);
+        if (recordStays)
+            gConn->ExecuteScript("PRAGMA query_only = 1;");
     };
     calls.storeFailed = [&](const AppError& e) {
         storeError = e.description;
@@ -205,7 +217,9 @@ void tst_downloadfinish::steps() {
     calls.lineLost = [&] { happened << "line lost"; };
     calls.clockFailed = [&] { happened << "clock failed"; };
 
-    const DownloadFinishResult result = FinishDownload(log, kReaderId, line, kTimings, calls);
+    const DownloadFinishResult result =
+        FinishDownload(log, kReaderId, line, kTimings, autoSetTime, calls);
+    gConn->ExecuteScript("PRAGMA query_only = 0;");
 
     QCOMPARE(happened, events);
     QCOMPARE(result.stored, !storeFails);
@@ -213,8 +227,9 @@ void tst_downloadfinish::steps() {
     QCOMPARE(resultText(result.erased), erased);
     QCOMPARE(resultText(result.clock), clockSet);
     QCOMPARE(storedRows(), rows);
-    // Only an erase the reader accepted proves it holds nothing of what is stored.
-    QCOMPARE(eraseRecorded(), erased == "done");
+    // Only where the erase certainly did not happen is the log still on record.
+    QCOMPARE(logRecorded(), recorded);
+    QCOMPARE(home->errorLog().contains("FinishDownload"), recordStays);
     if (storeFails) {
         QVERIFY2(storeError.contains("tblEvents is full"), qPrintable(storeError));
         QVERIFY(line.written.isEmpty());

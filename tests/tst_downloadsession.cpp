@@ -7,6 +7,7 @@
 #include "TestHome.h"
 #include "cDownloadSession.h"
 #include "frmDownload.h"
+#include "mDownloadStore.h"
 #include "mQuietLine.h"
 
 #include <QLabel>
@@ -227,6 +228,8 @@ void tst_downloadsession::integrity_data() {
 
     row("a missing packet", paced({p150.at(0), p150.at(2)}), "Download Error");
     row("a repeated packet", paced({p150.at(0), p150.at(1), p150.at(1), p150.at(2)}), kIncomplete);
+    row("a repeated packet and a missing one", paced({p150.at(0), p150.at(1), p150.at(1)}),
+        kIncomplete);
     const QByteArray extra =
         DockStation::MakeFrame(QByteArray(1, char(0xF3)) + QByteArray(240, '\0'));
     row("an extra packet", paced(p150 + Frames{extra}), kIncomplete);

@@ -6,6 +6,7 @@
 #include "SimulatedDock.h"
 
 #include "frmDownload.h"
+#include "mDownloadStore.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -170,11 +170,11 @@ void tst_exchange::eraseAskedAgain() {
     int asked = 0;
     cCommandExchange exchange(line, kTimings);
     const LinkResult got = EraseWithRetries(exchange, [&] {
-        ++asked;
-        if (lineLostAtSecond)
-            line.open = false;
-        return asked < answers.size();
-    });
+                               ++asked;
+                               if (lineLostAtSecond)
+                                   line.open = false;
+                               return asked < answers.size();
+                           }).result;
     QCOMPARE(got, result);
     QCOMPARE(asked, questions);
 }

@@ -1,55 +1,29 @@
-// Storing a download again: a reader that was not erased sends what is stored once more, one
-// that accepted its erase sends only new touches, however they repeat earlier ones; days of a
-// download archived since; and the record of a confirmed erase, through a restart, a backup and
-// a restore.
+// Storing a download again: a touch is skipped as already stored only where the reader is known
+// to still hold it (a download of it was stored and its erase certainly did not happen), so that
+// no touch is lost on a guess and none is stored twice for an archive; the record of the log,
+// through a restart, a backup and a restore.
+#include "AppError.h"
 #include "DatabaseKey.h"
 #include "DownloadLogs.h"
+#include "MemoryLine.h"
 #include "TestHome.h"
 #include "mArchive.h"
 #include "mBackup.h"
-#include "mDownload.h"
+#include "mDownloadFinish.h"
+#include "mDownloadStore.h"
 #include "mGlobals.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
-class tst_storeagain : public QObject {
-    Q_OBJECT
-private slots:
-    void init() {
-        // The rows of the store table share one program folder, emptied before each: a new
-        // folder for every row would take most of the program's time.
-        if (home && sharesHome()) {
-            gConn->Execute("DELETE FROM tblEvents");
-            gConn->Execute("DELETE FROM sqlite_sequence WHERE name = 'tblEvents'");
-            gConn->Execute("DROP TABLE IF EXISTS tblReaderErase");
-            QFile::remove(home->file("error.log"));
-            return;
-        }
-        home = std::make_unique<TestHome>();
-        home->openGlobals();
-    }
-    void cleanup() {
-        if (!sharesHome())
-            home.reset();
-    }
-
-    void storeAgain_data();
-    void storeAgain();
-    void eraseRecordTravels();
-    void eraseRecordNotWritten();
-
-private:
-    static bool sharesHome() { return QTest::currentTestFunction() == QByteArray("storeAgain"); }
-    std::unique_ptr<TestHome> home;
-};
-
 namespace {
 
+const QString kOtherReader = QStringLiteral("0000000B");
 const QDate kDay2 = kDay.addDays(1);
 const QDate kDay3 = kDay.addDays(2);
+// Replies come at once, so that a loaded machine cannot make an answer late.
+const cLinkTimings kTimings = cLinkTimings().Scaled(0.05);
 
 colRawButtons rawTouches(const QStringList& lines) {
     colRawButtons touches;
@@ -61,170 +35,305 @@ colRawButtons rawTouches(const QStringList& lines) {
     return touches;
 }
 
-// Writes rows as downloads store them: "time code|reader" is a row of the current download;
-// "erased" (or "erased|reader") is the reader's confirmed erase, "next" a download that
-// was not erased, and after either the rows belong to a download of its own.
-void storeRows(const QStringList& rows) {
-    int download = 0;
-    for (const QString& row : rows) {
-        const QStringList parts = row.split(QRegularExpression("[ |]"));
-        if (parts.at(0) == "erased")
-            RecordConfirmedErase(parts.value(1, kReaderId));
-        if (parts.at(0) == "erased" || parts.at(0) == "next") {
-            ++download;
-            continue;
+// One step before the download looked at: a reader's download and what became of its erase,
+// or the archive of a day.
+struct Step {
+    QString reader;
+    QStringList log;
+    // Words, in order: what the reader answers to each erase frame (A accepts, R refuses,
+    // S stays silent, L: the line goes once the frame is out) and to "try again?" (yes, no);
+    // "before": the line goes before the first erase frame; "closed": the program ends in the
+    // pause after the store; "unrecordable": the record cannot be cleared before the erase;
+    // "damaged": the record is spoilt afterwards; "hand": Erase Reader by hand follows, the
+    // words after it for its erase; "earlier": the rows as a version without the record stored
+    // them; "last": as the last version did, with its record of a confirmed erase.
+    QString erase;
+    QDate archived;
+};
+using Steps = QVector<Step>;
+
+Step download(const QStringList& log, const QString& erase, const QString& reader = kReaderId) {
+    return {reader, log, erase, QDate()};
+}
+Step archive(const QDate& day) {
+    return {QString(), {}, QString(), day};
+}
+
+// Rows of a download as an earlier version wrote them: no record beside them.
+void insertRows(const QString& reader, const QStringList& log) {
+    for (const QString& t : log)
+        gConn->Execute("INSERT INTO tblEvents (dtDLDateTime, dtDateTime, tButtonCode, tPipeID) "
+                       "VALUES ('2008-05-10 12:00:00', ?, ?, ?)",
+                       {t.left(16) + ":00", t.right(6), reader});
+}
+
+// Plays a reader's answers to erase frames, and the user's to "try again?".
+class EraseScript {
+public:
+    EraseScript(MemoryLine& memory, const QStringList& words) : line(memory) {
+        for (const QString& w : words) {
+            if (w == "yes" || w == "no")
+                again << (w == "yes");
+            else
+                answers << w.at(0).toLatin1();
         }
-        gConn->Execute(
-            "INSERT INTO tblEvents (dtDLDateTime, dtDateTime, tButtonCode, tPipeID) "
-            "VALUES (?, ?, ?, ?)",
-            {QDateTime(kDay, QTime(12, 0)).addSecs(60 * download).toString("yyyy-MM-dd HH:mm:ss"),
-             parts.at(0) + ' ' + parts.at(1) + ":00", parts.at(2), parts.at(3)});
+        line.onCommand = [this](const QByteArray& frame) -> MemoryLine::Stream {
+            if (quint8(frame.at(Frame::kDataOffset)) != 0x72)
+                return {};
+            const char what = answers.value(erases++, 'S');
+            if (what == 'L')
+                line.open = false;
+            if (what != 'A' && what != 'R')
+                return {};
+            return {
+                {0, DockStation::MakeFrame(QByteArray::fromHex(what == 'A' ? "f300" : "f301"))}};
+        };
+    }
+    bool askAgain() { return asked < again.size() && again.at(asked++); }
+    int erases = 0;
+
+private:
+    MemoryLine& line;
+    QVector<char> answers;
+    QVector<bool> again;
+    int asked = 0;
+};
+
+void run(const Step& step) {
+    if (step.archived.isValid()) {
+        QTemporaryDir folder;
+        QVERIFY(ArchiveToFile(*gConn, ArchiveBounds(step.archived, step.archived),
+                              folder.filePath("archive.csv"))
+                    .count > 0);
+        return;
+    }
+    QStringList words = step.erase.split(' ', Qt::SkipEmptyParts);
+    if (words.contains("earlier") || words.contains("last")) {
+        insertRows(step.reader, step.log);
+        if (words.contains("last")) {
+            gConn->Execute("CREATE TABLE tblReaderErase (tPipeID TEXT PRIMARY KEY, "
+                           "lLastEventID INTEGER NOT NULL, dtErased TEXT)");
+            gConn->Execute("INSERT INTO tblReaderErase VALUES (?, (SELECT max(ID) FROM "
+                           "tblEvents), '2008-05-10 12:01:00')",
+                           {step.reader});
+        }
+        return;
+    }
+    if (words.contains("closed")) {
+        StoreDownload(rawTouches(step.log), step.reader, QDateTime::currentDateTime());
+        return;
+    }
+    const int hand = int(words.indexOf("hand"));
+    const QStringList byHand = hand < 0 ? QStringList() : words.mid(hand + 1);
+    if (hand >= 0)
+        words = words.mid(0, hand);
+
+    MemoryLine line;
+    EraseScript script(line, words);
+    DownloadFinishCalls calls;
+    calls.stored = [&](int) {
+        if (words.contains("before"))
+            line.open = false;
+        if (words.contains("unrecordable"))
+            gConn->ExecuteScript("PRAGMA query_only = 1;");
+    };
+    calls.eraseAgain = [&] { return script.askAgain(); };
+    const DownloadFinishResult result =
+        FinishDownload(rawTouches(step.log), step.reader, line, kTimings, false, calls);
+    gConn->ExecuteScript("PRAGMA query_only = 0;");
+    QVERIFY(result.stored);
+    // A record that cannot be cleared keeps the erase from going out.
+    QCOMPARE(script.erases == 0, words.contains("before") || words.contains("unrecordable"));
+    if (words.contains("damaged"))
+        gConn->Execute("UPDATE tblReaderLog SET lTouches = 'three' WHERE tPipeID = ?",
+                       {step.reader});
+    if (hand >= 0) {
+        MemoryLine again;
+        EraseScript answers(again, byHand);
+        cCommandExchange exchange(again, kTimings);
+        EraseDockedReader(exchange, [&] { return answers.askAgain(); });
     }
 }
 
 } // namespace
 
+Q_DECLARE_METATYPE(Steps)
+
+class tst_storeagain : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        // The rows of the store table share one program folder, emptied before each: a new
+        // folder for every row would take most of the program's time.
+        if (home && sharesHome()) {
+            gConn->Execute("DELETE FROM tblEvents");
+            gConn->Execute("DELETE FROM sqlite_sequence WHERE name = 'tblEvents'");
+            gConn->Execute("DROP TABLE IF EXISTS tblReaderLog");
+            gConn->Execute("DROP TABLE IF EXISTS tblReaderErase");
+            QFile::remove(home->file("error.log"));
+            return;
+        }
+        home = std::make_unique<TestHome>();
+        home->openGlobals();
+    }
+    void cleanup() {
+        gReceiveEnabled = false;
+        if (!sharesHome())
+            home.reset();
+    }
+
+    void storeAgain_data();
+    void storeAgain();
+    void recordGoesWithTheRows();
+    void recordTravels();
+
+private:
+    static bool sharesHome() { return QTest::currentTestFunction() == QByteArray("storeAgain"); }
+    std::unique_ptr<TestHome> home;
+};
+
 void tst_storeagain::storeAgain_data() {
-    QTest::addColumn<QStringList>("stored");   // see storeRows()
-    QTest::addColumn<QStringList>("archived"); // days then archived, "yyyy-MM-dd"
-    QTest::addColumn<QStringList>("download");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QStringList>("log"); // the download looked at, of kReaderId
     QTest::addColumn<int>("already");
     const QStringList d{"2008-05-04 10:00 12AB3F", "2008-05-04 10:05 00A1B2",
                         "2008-05-04 10:10 0C0FFE"};
-    const QStringList none;
-    QTest::newRow("first download") << none << none << d << 0;
-    // The program ended between store and erase, or the line was lost at the erase.
-    QTest::newRow("stored, not erased") << withReader(d) << none << d << 3;
-    QTest::newRow("grown since") << withReader(d.mid(0, 2)) << none << d << 2;
-    QTest::newRow("another reader's touches") << withReader(d, "0000000B") << none << d << 0;
-    QTest::newRow("earlier touches of the reader")
-        << withReader(QStringList{"2008-05-04 09:00 0C0FFE", "2008-05-04 09:30 12AB3F"} +
-                      d.mid(0, 1))
-        << none << d << 0;
-    // The reader was erased after that download: its first touch repeating a row is new.
-    QTest::newRow("another touch ends the run")
-        << withReader(QStringList{d.at(0), "2008-05-04 10:05 0C0FFE", d.at(2)}) << none << d << 0;
-    QTest::newRow("a later touch of an earlier download")
-        << withReader(d.mid(0, 2) + QStringList{"2008-05-04 10:20 00A1B2"}) << none << d << 0;
+    const QStringList more = d + QStringList{"2008-05-04 10:20 00A1B2"};
 
-    // After a confirmed erase the reader holds nothing stored before it: its clock set back,
-    // a touch in the same minute on the same key again is new, as is a whole download. (This
-    // row expected 1 already stored, and so lost the second touch.)
-    QTest::newRow("one key twice in a minute")
-        << withReader(d.mid(0, 1)) + QStringList{"erased"} << none
-        << QStringList{d.at(0), d.at(0), d.at(1)} << 0;
-    QTest::newRow("a whole download again after its erase")
-        << withReader(d) + QStringList{"erased"} << none
-        << d + QStringList{"2008-05-04 10:20 0C0FFE"} << 0;
-    // A database from before the record, or an erase whose answer never came.
-    QTest::newRow("one key twice in a minute, no erase record")
-        << withReader(d.mid(0, 1)) << none << QStringList{d.at(0), d.at(0), d.at(1)} << 1;
-    QTest::newRow("stored after the erase, not erased")
-        << withReader(d.mid(0, 1)) + QStringList{"erased"} + withReader(d.mid(0, 2)) << none << d
-        << 2;
-    QTest::newRow("another reader's erase")
-        << withReader(d) + QStringList{"erased|0000000B"} << none << d << 3;
-    QTest::newRow("erased, then two downloads not erased")
-        << withReader(d) + QStringList{"erased"} + withReader(d.mid(0, 1)) + QStringList{"next"} +
-               withReader(d.mid(1, 1))
-        << none << d << 2;
+    QTest::newRow("first download") << Steps{} << d << 0;
+    // Its erase certainly did not happen: the reader sends its log again, and more after it.
+    QTest::newRow("refused, No") << Steps{download(d, "R no")} << more << 3;
+    QTest::newRow("refused, Yes, refused, No") << Steps{download(d, "R yes R no")} << more << 3;
+    QTest::newRow("line lost before the erase frame") << Steps{download(d, "before")} << more << 3;
+    QTest::newRow("program closed in the pause") << Steps{download(d, "closed")} << more << 3;
+    QTest::newRow("the record's commit fails before the erase")
+        << Steps{download(d, "unrecordable")} << more << 3;
+    QTest::newRow("the same log, nothing new") << Steps{download(d, "R no")} << d << 3;
+    QTest::newRow("a log that differs in its first touch")
+        << Steps{download(d, "R no")} << QStringList{"2008-05-04 09:55 12AB3F"} + d << 0;
+    QTest::newRow("a log shorter than the recorded one")
+        << Steps{download(d, "R no")} << d.mid(0, 2) << 0;
+    QTest::newRow("two downloads, neither erased")
+        << Steps{download(d.mid(0, 2), "R no"), download(d, "closed")} << more << 3;
+    QTest::newRow("two readers") << Steps{download(d, "R no"), download(d, "R no", kOtherReader)}
+                                 << more << 3;
+    QTest::newRow("another reader's log") << Steps{download(d, "R no", kOtherReader)} << d << 0;
 
-    // Not erased, and days of the download archived since: the reader sends them again.
+    // The erase happened, or may have: the next log is stored whole, even where it repeats
+    // what was stored (a touch stored twice shows; one skipped wrongly is gone).
+    QTest::newRow("confirmed erase, clock set back, the same touches")
+        << Steps{download(d, "A")} << d << 0;
+    QTest::newRow("confirmed erase, one key twice in a minute")
+        << Steps{download(d.mid(0, 1), "A")} << QStringList{d.at(0), d.at(0), d.at(1)} << 0;
+    QTest::newRow("refused, Yes, accepted") << Steps{download(d, "R yes A")} << d << 0;
+    QTest::newRow("erase frame without an answer, No") << Steps{download(d, "S no")} << more << 0;
+    QTest::newRow("no answer, Yes, refused, No") << Steps{download(d, "S yes R no")} << more << 0;
+    QTest::newRow("line lost after the erase frame") << Steps{download(d, "L")} << more << 0;
+    QTest::newRow("line lost, then Erase Reader by hand")
+        << Steps{download(d, "before hand A")} << d << 0;
+    QTest::newRow("Erase Reader by hand, refused, No")
+        << Steps{download(d, "before hand R no")} << more << 3;
+    QTest::newRow("Erase Reader by hand clears every reader")
+        << Steps{download(d, "R no"), download(d, "before hand A", kOtherReader)} << more << 0;
+    QTest::newRow("no table: a database of an earlier version")
+        << Steps{download(d, "earlier")} << more << 0;
+    QTest::newRow("a database of the last version, its erase record")
+        << Steps{download(d, "last")} << d << 0;
+    QTest::newRow("a damaged record") << Steps{download(d, "R no damaged")} << more << 0;
+
+    // Archived since: the record needs neither rows nor days, so the reader's log is still
+    // recognised, and archived touches it sends again are not stored again.
     const QString a1 = "2008-05-04 10:00 12AB3F", a2 = "2008-05-04 11:00 00A1B2",
                   b1 = "2008-05-05 10:00 0C0FFE", b2 = "2008-05-05 11:00 12AB3F",
                   c1 = "2008-05-06 09:00 00A1B2", c2 = "2008-05-06 09:05 0C0FFE";
-    const QStringList first{kDay.toString("yyyy-MM-dd")}, second{kDay2.toString("yyyy-MM-dd")};
     QTest::newRow("its first day archived")
-        << withReader({a1, a2, b1, b2}) << first << QStringList{a1, a2, b1, b2, c1, c2} << 4;
+        << Steps{download({a1, a2, b1, b2}, "R no"), archive(kDay)}
+        << QStringList{a1, a2, b1, b2, c1, c2} << 4;
     QTest::newRow("a day in its middle archived")
-        << withReader({a1, b1, b2, c1}) << second << QStringList{a1, b1, b2, c1, c2} << 4;
-    QTest::newRow("its first day archived, another reader's download before")
-        << withReader({a1, b1}, "0000000B") + QStringList{"next"} + withReader({a1, a2, b1, b2})
-        << first << QStringList{a1, a2, b1, b2, c1} << 4;
-    QTest::newRow("its first day archived, another reader's download after")
-        << withReader({a1, a2, b1}) + QStringList{"next"} + withReader({a1, b2}, "0000000B")
-        << first << QStringList{a1, a2, b1, c1} << 3;
-    QTest::newRow("a day archived across two downloads, another reader's between")
-        << withReader({a1, b1}) + QStringList{"next"} + withReader({c2}, "0000000B") +
-               QStringList{"next"} + withReader({b2, c1})
-        << second << QStringList{a1, b1, b2, c1, "2008-05-07 08:00 00A1B2"} << 4;
-    // Only as many touches as rows are missing there, and only on a day that holds none.
-    QTest::newRow("more touches on the archived day than rows archived")
-        << withReader({a2, b1}) << first << QStringList{a1, a2, b1, c1} << 0;
-    QTest::newRow("a touch on a day that still holds touches")
-        << withReader({a1, b2}) << first << QStringList{a1, b1, b2, c1} << 0;
-    QTest::newRow("more touches in the middle than rows archived there")
-        << withReader({a1, b1, c1}) << second << QStringList{a1, b1, b2, c1} << 0;
-    QTest::newRow("a touch in the middle on a day that still holds touches")
-        << withReader({a1, b1, c1}) << second << QStringList{a1, "2008-05-06 08:00 12AB3F", c1}
-        << 0;
-    // After its last row nothing is taken for archived: there the reader's new touches begin.
-    QTest::newRow("new touches on an empty day after another reader's archived row")
-        << withReader({b1, b2}) + QStringList{"next"} + withReader({a1, c1}, "0000000B") << first
-        << QStringList{b1, b2, "2008-05-07 08:00 00A1B2"} << 2;
-    QTest::newRow("the whole download archived")
-        << withReader({a1, a2}) << first << QStringList{a1, a2, b1} << 0;
+        << Steps{download({a1, b1, b2, c1}, "R no"), archive(kDay2)}
+        << QStringList{a1, b1, b2, c1, c2} << 4;
+    QTest::newRow("its last day archived")
+        << Steps{download({a1, a2, b1, b2}, "R no"), archive(kDay2)}
+        << QStringList{a1, a2, b1, b2, c1} << 4;
+    QTest::newRow("every day archived")
+        << Steps{download({a1, a2, b1}, "R no"), archive(kDay), archive(kDay2)}
+        << QStringList{a1, a2, b1, c1} << 3;
+    QTest::newRow("another reader's rows between, the first day archived")
+        << Steps{download({a1, b1}, "R no"), download({a2, b2}, "R no", kOtherReader),
+                 download({a1, b1, b2}, "R no"), archive(kDay)}
+        << QStringList{a1, b1, b2, c1} << 3;
     QTest::newRow("its first day archived, then erased")
-        << withReader({a1, a2, b1, b2}) + QStringList{"erased"} << first
-        << QStringList{a1, a2, b1, b2} << 0;
+        << Steps{download({a1, a2, b1, b2}, "A"), archive(kDay)} << QStringList{a1, a2, b1, b2}
+        << 0;
+    QTest::newRow("archived, then the erase frame unanswered")
+        << Steps{download({a1, a2, b1}, "S no"), archive(kDay)} << QStringList{a1, a2, b1, c1} << 0;
 }
 
 void tst_storeagain::storeAgain() {
-    QFETCH(QStringList, stored);
-    QFETCH(QStringList, archived);
-    QFETCH(QStringList, download);
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, log);
     QFETCH(int, already);
-    storeRows(stored);
-    QTemporaryDir folder;
-    for (const QString& day : archived) {
-        const QDate date = QDate::fromString(day, "yyyy-MM-dd");
-        QVERIFY(
-            ArchiveToFile(*gConn, ArchiveBounds(date, date), folder.filePath(day + ".csv")).count >
-            0);
+    for (const Step& step : steps) {
+        run(step);
+        if (QTest::currentTestFailed())
+            return;
     }
     const QStringList before = storedTouches();
-    QCOMPARE(StoreDownload(rawTouches(download), kReaderId, QDateTime::currentDateTime()), already);
-    QCOMPARE(storedTouches(), before + withReader(download.mid(already)));
-    QCOMPARE(home->errorLog(), QString());
+    QCOMPARE(StoreDownload(rawTouches(log), kReaderId, QDateTime::currentDateTime()), already);
+    QCOMPARE(storedTouches(), before + withReader(log.mid(already)));
+    // What the reader now holds is on record, a damaged record healed, the old record gone.
+    QVERIFY(RecordedReaderLog(kReaderId) == cReaderLog::Of(rawTouches(log)));
+    QVERIFY(gConn->Query("SELECT name FROM sqlite_master WHERE name = 'tblReaderErase'").isEmpty());
+    if (QString(QTest::currentDataTag()).contains("commit fails"))
+        QVERIFY2(home->errorLog().contains("FinishDownload"), qPrintable(home->errorLog()));
+    else
+        QCOMPARE(home->errorLog(), QString());
 }
 
-// The erase record lives in the database: it is there after a restart, and a backup carries
-// it into the database it restores.
-void tst_storeagain::eraseRecordTravels() {
+// The rows and the record are one: a record that cannot be written stores no row either, and
+// the reader, not erased, keeps its touches.
+void tst_storeagain::recordGoesWithTheRows() {
     const QStringList d{"2008-05-04 10:00 12AB3F", "2008-05-04 10:05 00A1B2"};
     QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(12, 0))), 0);
-    RecordConfirmedErase(kReaderId);
+    gConn->Execute("CREATE TRIGGER tNoRecord BEFORE INSERT ON tblReaderLog "
+                   "BEGIN SELECT RAISE(ABORT, 'no record'); END");
+    QVERIFY_THROWS_EXCEPTION(
+        AppError, StoreDownload(rawTouches(d + d), kReaderId, QDateTime(kDay, QTime(13, 0))));
+    QCOMPARE(storedTouches(), withReader(d));
+    QVERIFY(RecordedReaderLog(kReaderId) == cReaderLog::Of(rawTouches(d)));
+}
+
+// The record lives in the database: it is there after a restart, and a backup carries it into
+// the database it restores; a backup from before the record restores none.
+void tst_storeagain::recordTravels() {
+    const QStringList d{"2008-05-04 10:00 12AB3F", "2008-05-04 10:05 00A1B2"};
+    QTemporaryDir folder;
+    const QString before = folder.filePath("before.mdb");
+    BackupDatabase(*gConn, before, DatabaseKey());
+    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(12, 0))), 0);
     home->closeGlobals();
     home->openGlobals();
-    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(13, 0))), 0);
-    RecordConfirmedErase(kReaderId);
+    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(13, 0))), 2);
 
-    QTemporaryDir folder;
     const QString backup = folder.filePath("backup.mdb");
     BackupDatabase(*gConn, backup, DatabaseKey()); // compares every table with the copy
     QString why;
     QVERIFY2(IsProgramDatabase(backup, DatabaseKey(), &why), qPrintable(why));
-    gConn->Execute("DROP TABLE tblReaderErase");
-    const StagedRestore staged = StageRestore(backup, gDBPath, DatabaseKey());
-    QVERIFY2(!staged.path.isEmpty(), qPrintable(staged.why));
-    home->closeGlobals();
-    ReplaceDatabase(staged.path, home->databasePath());
-    home->openGlobals();
-    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(14, 0))), 0);
-    QCOMPARE(storedTouches(), withReader(d + d + d));
+    ForgetReaderLog(kReaderId);
+    const auto restore = [&](const QString& file) {
+        const StagedRestore staged = StageRestore(file, gDBPath, DatabaseKey());
+        QVERIFY2(!staged.path.isEmpty(), qPrintable(staged.why));
+        home->closeGlobals();
+        ReplaceDatabase(staged.path, home->databasePath());
+        home->openGlobals();
+    };
+    restore(backup);
+    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(14, 0))), 2);
+    QCOMPARE(storedTouches(), withReader(d));
+    restore(before);
+    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(15, 0))), 0);
+    QCOMPARE(storedTouches(), withReader(d));
     QCOMPARE(home->errorLog(), QString());
-}
-
-// The reader is erased and its touches stored: a record that cannot be written is logged, and
-// the next download is compared as without one.
-void tst_storeagain::eraseRecordNotWritten() {
-    const QStringList d{"2008-05-04 10:00 12AB3F"};
-    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(12, 0))), 0);
-    gConn->ExecuteScript("PRAGMA query_only = 1;");
-    RecordConfirmedErase(kReaderId);
-    gConn->ExecuteScript("PRAGMA query_only = 0;");
-    QVERIFY2(home->errorLog().contains("RecordConfirmedErase"), qPrintable(home->errorLog()));
-    QCOMPARE(StoreDownload(rawTouches(d + d), kReaderId, QDateTime(kDay, QTime(13, 0))), 1);
 }
 
 QTEST_MAIN(tst_storeagain)

@@ -257,6 +257,10 @@ void DockStation::handle(const QByteArray& frame) {
                     memoryBytes = logBytes + memoryBytes.mid(logBytes.size());
                 logBytes.clear();
             }
+            if (eraseAnswerLost) {
+                note(QStringLiteral("erased; the answer is lost"));
+                return;
+            }
             answer(QByteArray::fromHex("F3") + char(eraseStatus));
             return;
         }
@@ -655,6 +659,10 @@ void DockStation::setMissingPacket(int number) {
 void DockStation::setExtraPacket(bool on) {
     LOCKED;
     extraPacket = on;
+}
+void DockStation::setEraseAnswerLost(bool on) {
+    LOCKED;
+    eraseAnswerLost = on;
 }
 void DockStation::setEraseKeepsRecords(bool on) {
     LOCKED;

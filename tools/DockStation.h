@@ -91,6 +91,8 @@ public:
     // The erase only moves the reader's log pointer back: the old records stay in its memory
     // and travel behind the end of the next logs.
     void setEraseKeepsRecords(bool on);
+    // The reader carries out the erase, but its answer is lost on the line.
+    void setEraseAnswerLost(bool on);
     // A reader busy sending a stream ignores requests until its last packet is out; the stream
     // goes on to its end whatever the program does meanwhile.
     void setBusyWhileSending(bool on);
@@ -211,6 +213,7 @@ private:
     int missingPacket = 0;
     bool extraPacket = false;
     bool eraseKeeps = false;
+    bool eraseAnswerLost = false;
     QByteArray memoryBytes; // the memory behind the log, when the erase keeps records
     bool busyWhileSending = false;
     Clock_t::time_point streamEnd;
