@@ -1,11 +1,13 @@
 #include "cApplication.h"
 
 #include "AppError.h"
+#include "SectionOnClick.h"
 #include "mErrorHandler.h"
 
 cApplication::cApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Settings::SetSaveFailureHandler(&ReportSettingsFailure);
     Settings::SetDamagedFileHandler(&ReportSettingsDamage);
+    SelectSectionOnClick(*this);
 }
 
 cApplication::~cApplication() {

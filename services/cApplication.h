@@ -4,7 +4,8 @@
 
 // The program's application object. No exception may cross the event loop: what a slot,
 // timer or event handler lets escape is handed to HandleError with its box, and the program
-// carries on.
+// carries on. A click into a date or time box selects the section under the caret, so that
+// digits typed next go in.
 class cApplication : public QApplication {
     Q_OBJECT
 public:
