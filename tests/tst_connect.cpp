@@ -161,6 +161,7 @@ void tst_connect::portWillNotOpen() {
     window->GoHome();
     QCOMPARE(boxes.texts(), QStringList{OfflineBox(1, path, reason)});
     QCOMPARE(boxes.boxes.first().buttons, Boxes::Buttons::Ok);
+    QCOMPARE(boxes.boxes.first().icon, Boxes::Icon::Critical);
     QVERIFY2(statusText.contains("Could Not Open Com 1\r\n"), qPrintable(statusText));
     QVERIFY2(statusText.endsWith(QString("\r\nCOM1 (%1): %2").arg(path, reason)),
              qPrintable(statusText));
@@ -194,7 +195,13 @@ void tst_connect::hangUpClearsTheDockedState() {
     QCOMPARE(window->StatusText(2), kReconnectHint);
     // On the home page too, the Home button the hint speaks of can be pressed.
     QCOMPARE(buttons(*window), QString("1011"));
-    QVERIFY(home->errorLog().contains("comPort_OnComm of Form frmMain"));
+    // The line is logged with its device, as a port that will not open is.
+    const QStringList lost = home->errorLog().split('\n').filter("comPort_OnComm");
+    QCOMPARE(lost.size(), 1);
+    QVERIFY2(lost.first().contains(
+                 QString(" in comPort_OnComm of Form frmMain\t(Lost the line on COM1 (%1): ")
+                     .arg(dock.portPath(1))),
+             qPrintable(lost.first()));
     QVERIFY(boxes.boxes.isEmpty());
     // No longer online: home connects again, and finds no line.
     window->Action("home")->trigger();

@@ -218,6 +218,10 @@ void tst_seriallink::hangUp() {
     QTRY_VERIFY(!link.IsOpen());
     QTest::qWait(100); // a hung-up line must not report itself again and again
     QCOMPARE(lost.count(), 1);
+    const QString description = lost.first().at(1).toString();
+    const QString named = QString("Lost the line on COM1 (%1): ").arg(dock->portPath(1));
+    QVERIFY2(description.startsWith(named) && description.size() > named.size(),
+             qPrintable(description));
     QByteArray received;
     QVERIFY(!link.WaitFor(1, 0x01, CmdDockingCheck(), 900, 0x80, false, received));
     QVERIFY(!link.OpenPort(1, "9600,n,8,1"));
