@@ -5,6 +5,7 @@
 #include "ConnectWindow.h"
 #include "SimulatedDock.h"
 #include "TestHome.h"
+#include "cCommandExchange.h"
 #include "cSerialLink.h"
 #include "frmGoOnline.h"
 #include "frmMain.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSettings>
 #include <QtTest>
@@ -290,6 +292,20 @@ void tst_connect::simulatorProgram() {
         window->GoHome();
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" / ")));
         QCOMPARE(window->StatusText(1), QString("Docking Station : OK"));
+        // The reader's clock set back: touches are logged by it, a time alone on its day.
+        const QDateTime back = QDateTime::currentDateTime().addSecs(-5 * 3600);
+        cSerialLink& link = window->SerialLink();
+        QCOMPARE(cCommandExchange(link, link.Timings()).SetClock(back), LinkResult::Done);
+        simulator.type("touch 12ab3f");
+        simulator.type("touch 00a1b2 07:30");
+        QVERIFY2(simulator.said("Logged: key 00A1B2 at " + back.toString("yyyy-MM-dd") + " 07:30"),
+                 qPrintable(simulator.output));
+        const QDateTime logged =
+            QDateTime::fromString(QRegularExpression("Logged: key 12AB3F at (\\S+ \\S+)")
+                                      .match(simulator.output)
+                                      .captured(1),
+                                  "yyyy-MM-dd HH:mm");
+        QVERIFY2(logged.isValid() && qAbs(logged.secsTo(back)) < 120, qPrintable(simulator.output));
         simulator.type("hangup");
         QTRY_COMPARE(window->StatusText(1), kOffline);
         QVERIFY(!gDocked);
