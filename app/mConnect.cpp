@@ -42,7 +42,7 @@ ConnectRound ConnectLink(cSerialLink& link, int port, bool online, QWidget* pare
                     (why.isEmpty() ? QString() : why + QStringLiteral("\r\n")) +
                     Translate(QStringLiteral("Check settings and try again.")) +
                     QStringLiteral("\r\n") + Translate(QStringLiteral("Working in Offline Mode")),
-                QString(), IvBox::Information, IvBox::Ok, 0);
+                QString(), IvBox::Stop, IvBox::Ok, 0);
         }
     } while (again);
     return round;

@@ -32,6 +32,10 @@ cPortFailure cPortFailure::Found(int portNumber, const QString& devicePath,
     return cPortFailure(portNumber, devicePath, kind, systemText);
 }
 
+QString cPortFailure::PortName(int portNumber, const QString& devicePath) {
+    return QStringLiteral("COM%1 (%2)").arg(portNumber).arg(devicePath);
+}
+
 QString cPortFailure::Text() const {
     QString reason;
     switch (kind) {
@@ -56,7 +60,7 @@ QString cPortFailure::Text() const {
         reason = system;
         break;
     }
-    return QStringLiteral("COM%1 (%2): ").arg(port).arg(device) + reason;
+    return PortName(port, device) + QStringLiteral(": ") + reason;
 }
 
 AppError cPortFailure::Error() const {
@@ -65,5 +69,5 @@ AppError cPortFailure::Error() const {
                            ? AppError::PermissionDenied
                            : AppError::PathError;
     return AppError(number,
-                    QStringLiteral("Could not open COM%1 (%2): %3").arg(port).arg(device, system));
+                    QStringLiteral("Could not open %1: %2").arg(PortName(port, device), system));
 }

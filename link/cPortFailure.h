@@ -18,6 +18,9 @@ public:
     static cPortFailure Found(int portNumber, const QString& devicePath,
                               QSerialPort::SerialPortError error, const QString& systemText);
 
+    // "COM2 (/dev/ttyS1)": how every message of the line names a port.
+    static QString PortName(int portNumber, const QString& devicePath);
+
     bool IsFailure() const { return kind != Kind::None; }
     Kind What() const { return kind; }
     QString Device() const { return device; }

@@ -109,6 +109,7 @@ bool cSerialLink::OpenPort(int number, const QString& settings) {
         return false;
     }
     portNumber = number;
+    openedDevice = device;
     ++openCount;
     // What was on the line before the open is unknown: quiet counts from now.
     lastActivity.restart();
@@ -168,7 +169,10 @@ bool cSerialLink::LineFailed(QSerialPort::SerialPortError error) {
 void cSerialLink::comPort_Error(QSerialPort::SerialPortError error) {
     if (!LineFailed(error) || !port.isOpen())
         return;
-    const QString description = port.errorString();
+    // The system's words alone ("No such file or directory") do not say which line went.
+    const QString description =
+        QStringLiteral("Lost the line on %1: %2")
+            .arg(cPortFailure::PortName(portNumber, openedDevice), port.errorString());
     // A hung-up peer would otherwise raise the same error again and again.
     port.close();
     emit closed();

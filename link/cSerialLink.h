@@ -76,7 +76,8 @@ public:
     static bool LineFailed(QSerialPort::SerialPortError error);
 
 signals:
-    // The port closed itself because its device went away or failed.
+    // The port closed itself because its device went away or failed. `description` names the
+    // port and its device, then what the system said.
     void portLost(int error, const QString& description);
     // The port closed, for whatever reason.
     void closed();
@@ -88,6 +89,7 @@ private:
     QSerialPort port;
     cInBuffer buffer;
     int portNumber = 0;
+    QString openedDevice; // the device of the last open
     cPortFailure openFailure;
     quint64 openCount = 0;
     QElapsedTimer lastActivity;

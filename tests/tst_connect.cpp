@@ -5,6 +5,7 @@
 #include "ConnectWindow.h"
 #include "SimulatedDock.h"
 #include "TestHome.h"
+#include "cCommandExchange.h"
 #include "cSerialLink.h"
 #include "frmGoOnline.h"
 #include "frmMain.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSettings>
 #include <QtTest>
@@ -161,6 +163,7 @@ void tst_connect::portWillNotOpen() {
     window->GoHome();
     QCOMPARE(boxes.texts(), QStringList{OfflineBox(1, path, reason)});
     QCOMPARE(boxes.boxes.first().buttons, Boxes::Buttons::Ok);
+    QCOMPARE(boxes.boxes.first().icon, Boxes::Icon::Critical);
     QVERIFY2(statusText.contains("Could Not Open Com 1\r\n"), qPrintable(statusText));
     QVERIFY2(statusText.endsWith(QString("\r\nCOM1 (%1): %2").arg(path, reason)),
              qPrintable(statusText));
@@ -194,7 +197,13 @@ void tst_connect::hangUpClearsTheDockedState() {
     QCOMPARE(window->StatusText(2), kReconnectHint);
     // On the home page too, the Home button the hint speaks of can be pressed.
     QCOMPARE(buttons(*window), QString("1011"));
-    QVERIFY(home->errorLog().contains("comPort_OnComm of Form frmMain"));
+    // The line is logged with its device, as a port that will not open is.
+    const QStringList lost = home->errorLog().split('\n').filter("comPort_OnComm");
+    QCOMPARE(lost.size(), 1);
+    QVERIFY2(lost.first().contains(
+                 QString(" in comPort_OnComm of Form frmMain\t(Lost the line on COM1 (%1): ")
+                     .arg(dock.portPath(1))),
+             qPrintable(lost.first()));
     QVERIFY(boxes.boxes.isEmpty());
     // No longer online: home connects again, and finds no line.
     window->Action("home")->trigger();
@@ -283,6 +292,20 @@ void tst_connect::simulatorProgram() {
         window->GoHome();
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" / ")));
         QCOMPARE(window->StatusText(1), QString("Docking Station : OK"));
+        // The reader's clock set back: touches are logged by it, a time alone on its day.
+        const QDateTime back = QDateTime::currentDateTime().addSecs(-5 * 3600);
+        cSerialLink& link = window->SerialLink();
+        QCOMPARE(cCommandExchange(link, link.Timings()).SetClock(back), LinkResult::Done);
+        simulator.type("touch 12ab3f");
+        simulator.type("touch 00a1b2 07:30");
+        QVERIFY2(simulator.said("Logged: key 00A1B2 at " + back.toString("yyyy-MM-dd") + " 07:30"),
+                 qPrintable(simulator.output));
+        const QDateTime logged =
+            QDateTime::fromString(QRegularExpression("Logged: key 12AB3F at (\\S+ \\S+)")
+                                      .match(simulator.output)
+                                      .captured(1),
+                                  "yyyy-MM-dd HH:mm");
+        QVERIFY2(logged.isValid() && qAbs(logged.secsTo(back)) < 120, qPrintable(simulator.output));
         simulator.type("hangup");
         QTRY_COMPARE(window->StatusText(1), kOffline);
         QVERIFY(!gDocked);

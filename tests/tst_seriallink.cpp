@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "SimulatedDock.h"
 #include "TestHome.h"
+#include "cCommandExchange.h"
 #include "cSerialLink.h"
 #include "mLinkGlobals.h"
 #include "mPacket.h"
@@ -46,6 +47,8 @@ private slots:
     void simulatorChecksThePcCode();
     void touchCommand_data();
     void touchCommand();
+    void readerClock_data();
+    void readerClock();
 
 private:
     std::unique_ptr<TestHome> home;
@@ -218,6 +221,10 @@ void tst_seriallink::hangUp() {
     QTRY_VERIFY(!link.IsOpen());
     QTest::qWait(100); // a hung-up line must not report itself again and again
     QCOMPARE(lost.count(), 1);
+    const QString description = lost.first().at(1).toString();
+    const QString named = QString("Lost the line on COM1 (%1): ").arg(dock->portPath(1));
+    QVERIFY2(description.startsWith(named) && description.size() > named.size(),
+             qPrintable(description));
     QByteArray received;
     QVERIFY(!link.WaitFor(1, 0x01, CmdDockingCheck(), 900, 0x80, false, received));
     QVERIFY(!link.OpenPort(1, "9600,n,8,1"));
@@ -378,6 +385,39 @@ void tst_seriallink::touchCommand() {
         return;
     }
     QCOMPARE(touch.time.toString("yyyy-MM-dd HH:mm:ss ") + touch.code, logged.insert(16, ":00"));
+}
+
+void tst_seriallink::readerClock_data() {
+    QTest::addColumn<bool>("sent");        // whether the program sets the clock
+    QTest::addColumn<int>("minutes");      // the time set, from the computer's
+    QTest::addColumn<QDateTime>("custom"); // else this time
+    QTest::newRow("never set: the computer's") << false << 0 << QDateTime();
+    QTest::newRow("set to the computer's") << true << 0 << QDateTime();
+    QTest::newRow("set back") << true << -200 << QDateTime();
+    QTest::newRow("a day ahead") << true << 24 * 60 << QDateTime();
+    QTest::newRow("another year") << true << 0
+                                  << DockStation::WallClock(QDate(2010, 2, 3), QTime(14, 5));
+}
+
+void tst_seriallink::readerClock() {
+    QFETCH(bool, sent);
+    QFETCH(int, minutes);
+    QFETCH(QDateTime, custom);
+    cSerialLink link;
+    QVERIFY(link.OpenPort(1, "9600,n,8,1"));
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime computer = DockStation::WallClock(before.date(), before.time());
+    const QDateTime set = custom.isValid() ? custom : computer.addSecs(minutes * 60);
+    if (sent)
+        QCOMPARE(cCommandExchange(link, link.Timings()).SetClock(set), LinkResult::Done);
+    const QDateTime now = QDateTime::currentDateTime();
+    // The reader runs on from the time set; that carries no seconds, and the computer's minute
+    // may turn meanwhile.
+    const QDateTime expected = set.addSecs(before.secsTo(now));
+    const QDateTime reader = dock->readerTime(now);
+    QVERIFY2(qAbs(reader.secsTo(expected)) < 120,
+             qPrintable(reader.toString(Qt::ISODate) + " for " + expected.toString(Qt::ISODate)));
+    QCOMPARE(dock->clock().set, sent);
 }
 
 QTEST_MAIN(tst_seriallink)

@@ -238,6 +238,14 @@ void DockStation::handle(const QByteArray& frame) {
             clockState.hour = hour;
             clockState.minute = minute;
             clockState.date = date;
+            // Only minutes are set: counted from the computer's minute, a clock set to the
+            // computer's time reads the computer's time, seconds and all.
+            const QDateTime computer = QDateTime::currentDateTime();
+            const QTime computerMinute(computer.time().hour(), computer.time().minute());
+            const QDateTime set = WallClock(date, QTime(hour, minute));
+            clockState.offsetSecs = WallClock(computer.date(), computerMinute).secsTo(set);
+            note(QStringLiteral("reader's clock set to %1")
+                     .arg(set.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         }
         answer(QByteArray::fromHex("93") + char(valid ? clockStatus : 0x01));
         return;
@@ -586,6 +594,10 @@ void DockStation::setStatuses(quint8 clock, quint8 opts, quint8 erase) {
 DockStation::Clock DockStation::clock() const {
     LOCKED;
     return clockState;
+}
+QDateTime DockStation::readerTime(const QDateTime& now) const {
+    LOCKED;
+    return WallClock(now.date(), now.time()).addSecs(clockState.offsetSecs);
 }
 int DockStation::optionByte() const {
     LOCKED;

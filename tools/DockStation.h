@@ -36,6 +36,8 @@ public:
         bool set = false;
         int hour = 0, minute = 0;
         QDate date;
+        // The time set less the computer's time then: the reader's clock runs on from it.
+        qint64 offsetSecs = 0;
     };
     enum class DownloadReply { Data, NoReader, DownloadError, CountError };
 
@@ -67,6 +69,9 @@ public:
     void setOptionsReplyCode(quint8 code);
     void setStatuses(quint8 clock, quint8 options, quint8 erase);
     Clock clock() const;
+    // The reader's clock when the computer's is `now`, as wall-clock parts: the computer's
+    // until the program sets it, then ahead or behind by as much as the time set was.
+    QDateTime readerTime(const QDateTime& now) const;
     int optionByte() const; // -1 before the first set-options request
 
     // Timing and faults.

@@ -36,7 +36,11 @@ const char* kCommands =
     "Commands (one a line on standard input), taken while the program stays connected:\n"
     "  touch CODE [[YYYY-MM-DD] HH:MM]\n"
     "                   the reader logs a touch of the key CODE (6 hex digits) at that time\n"
-    "                   (a time alone is today's; none is now); the next download brings it\n"
+    "                   (a time alone is of the reader's day; none is the reader's now); the\n"
+    "                   next download brings it. The reader's clock is the computer's until\n"
+    "                   the program sets it (the clock after a download, Reader Options'\n"
+    "                   custom time); from then on it runs ahead or behind by as much as the\n"
+    "                   time set was, so a clock set back logs touches in the past\n"
     "  button CODE      send the key CODE's ID as the dock does while Setup's Add button\n"
     "                   dialog waits for a key; nothing is logged\n"
     "  dock on|off      docking station present (answers) or not\n"
@@ -135,7 +139,8 @@ void command(DockStation& station, const QString& line, bool& quit,
     } else if (verb == QLatin1String("touch")) {
         DockStation::Touch touch;
         QString error;
-        if (!DockStation::ParseTouch(words.mid(1), QDateTime::currentDateTime(), touch, &error))
+        if (!DockStation::ParseTouch(words.mid(1), station.readerTime(QDateTime::currentDateTime()),
+                                     touch, &error))
             out(error);
         else if (!station.addTouch(touch))
             out(QStringLiteral("The reader's memory is full: download and erase it first"));
