@@ -75,7 +75,8 @@ private:
     void ClosePort();
     // Says on the status bar, on every page, how to connect again while no station answers.
     void ShowReconnectHint();
-    // Shows and enables every entry as MainEntry says for the state now.
+    // Shows and enables every entry as MainEntry says for the state now, and holds the page's
+    // buttons while busy.
     void ApplyEntries();
     bool Allows(const QString& entry) const;
     // The entry's handler runs only while MainEntry allows the entry, whatever path fired it.
