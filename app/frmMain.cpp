@@ -206,6 +206,9 @@ void frmMain::ApplyEntries() {
         action->setVisible(state.visible);
         action->setEnabled(state.enabled);
     }
+    // The page's buttons follow the same rule, whoever presses them.
+    if (page)
+        page->setHeld(now.busy);
 }
 
 void frmMain::SequenceRunning(bool running) {

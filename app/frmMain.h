@@ -77,7 +77,8 @@ private:
     void ShowReconnectHint();
     // Panel 2 as it stands: the hint to connect again while not connected, else empty.
     void ShowStandingNote();
-    // Shows and enables every entry as MainEntry says for the state now.
+    // Shows and enables every entry as MainEntry says for the state now, and holds the page's
+    // buttons while busy.
     void ApplyEntries();
     bool Allows(const QString& entry) const;
     // The entry's handler runs only while MainEntry allows the entry, whatever path fired it.

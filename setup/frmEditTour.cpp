@@ -386,7 +386,13 @@ void frmEditTour::cmdOK_Click() {
         return;
     }
     try {
-        SaveTourPoints(*gConn, groupId, points.Items());
+        if (!SaveTourPoints(*gConn, groupId, points.Items())) {
+            gTranslator->IvMessageBox(
+                QStringLiteral("This tour no longer exists. Nothing was saved."), QString(),
+                IvBox::Warning, IvBox::Ok, 0);
+            reject(); // nothing more can be written under a tour that is gone
+            return;
+        }
     } catch (const AppError& e) {
         // The former points are back; the user can try again or cancel.
         HandleError(QStringLiteral("cmdOK_Click of Form frmEditTour"), e, true);

@@ -16,7 +16,8 @@ class frmEditTour;
 
 // "Customize Tour Sequence": a tour's name, description, start time and tolerance, and its
 // points built from the locations of the sites. Saving replaces the tour's points; the caller
-// writes the tour's own row when OK() is true.
+// writes the tour's own row when OK() is true. A tour deleted meanwhile gets no points: the
+// editor says so and closes.
 class frmEditTour : public QDialog {
     Q_OBJECT
 public:

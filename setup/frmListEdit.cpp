@@ -140,11 +140,14 @@ QTreeWidgetItem* frmListEdit::SelectedItem() const {
 void frmListEdit::DoAddItem() {
     if (!addAllowed)
         return;
-    AddButtonItem();
+    if (!AddButtonItem()) {
+        reject(); // nothing more can be written under a group that is gone
+        return;
+    }
     RefreshList();
 }
 
-void frmListEdit::AddButtonItem() {
+bool frmListEdit::AddButtonItem() {
     const cGroupKind kind = GroupKind(itemType);
     frmAddButton dialog(link, this);
     dialog.setExistingNames(ListedNames());
@@ -154,13 +157,17 @@ void frmListEdit::AddButtonItem() {
     dialog.setWindowTitle(::Translate(kind.dialogCaption));
     dialog.exec();
     if (!dialog.OK())
-        return;
+        return true;
     try {
-        SaveNewButtonRow(*gConn, id, dialog.DallasID(), dialog.ButtonName(), dialog.Desc());
+        if (!SaveNewButtonRow(*gConn, id, dialog.DallasID(), dialog.ButtonName(), dialog.Desc())) {
+            Notice(::Translate(kind.goneText));
+            return false;
+        }
     } catch (const AppError& e) {
         // A code stored meanwhile is refused by the database: said, never lost in silence.
         HandleError(QStringLiteral("SaveNewButton") + kForm, e, true);
     }
+    return true;
 }
 
 void frmListEdit::DoEditItem() {

@@ -12,7 +12,8 @@ class frmListEdit;
 
 // The group editor: a site's or event book's name and description and its buttons. The
 // buttons are written at once, whatever the user answers later; the caller writes the group
-// row when the editor closes with OK.
+// row when the editor closes with OK. A group deleted meanwhile gets no button: the editor
+// says so and closes.
 class frmListEdit : public QDialog {
     Q_OBJECT
 public:
@@ -50,7 +51,8 @@ private:
     void InitItemColumns();
     void FillItemList();
     void SetColumnWidths();
-    void AddButtonItem();
+    // False when the group is gone: nothing was written and the user was told.
+    bool AddButtonItem();
     void EditButtonItem();
     QStringList ListedNames() const;
     QTreeWidgetItem* SelectedItem() const;

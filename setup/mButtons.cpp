@@ -13,13 +13,16 @@ cGroupKind GroupKind(int itemType) {
     switch (itemType) {
     case GroupTypeSite:
         return {QStringLiteral(TR_TEXT("Site")), QStringLiteral("locations"),
-                QStringLiteral("location"), QStringLiteral(TR_TEXT("Add New Location"))};
+                QStringLiteral("location"), QStringLiteral(TR_TEXT("Add New Location")),
+                QStringLiteral(TR_TEXT("This site no longer exists. Nothing was saved."))};
     case GroupTypeEventBook:
         return {QStringLiteral(TR_TEXT("Event Book")), QStringLiteral("events"),
-                QStringLiteral("event"), QStringLiteral(TR_TEXT("Add New Event"))};
+                QStringLiteral("event"), QStringLiteral(TR_TEXT("Add New Event")),
+                QStringLiteral(TR_TEXT("This event book no longer exists. Nothing was saved."))};
     default:
         return {QStringLiteral(TR_TEXT("User Group")), QStringLiteral("users"),
-                QStringLiteral("user"), QStringLiteral(TR_TEXT("Add New User"))};
+                QStringLiteral("user"), QStringLiteral(TR_TEXT("Add New User")),
+                QStringLiteral(TR_TEXT("This user group no longer exists. Nothing was saved."))};
     }
 }
 
@@ -103,12 +106,17 @@ QStringList ReadButtonCodes(DbConnection& db) {
     return codes;
 }
 
-qint64 SaveNewButtonRow(DbConnection& db, qint64 groupId, const QString& code, const QString& name,
-                        const QString& desc) {
-    return db.Insert(QStringLiteral("INSERT INTO tblButtons "
-                                    "(lParentID, tButtonName, tButtonDesc, tButtonCode) "
-                                    "VALUES (?, ?, ?, ?)"),
-                     {groupId, name, desc, code});
+std::optional<qint64> SaveNewButtonRow(DbConnection& db, qint64 groupId, const QString& code,
+                                       const QString& name, const QString& desc) {
+    DbTransaction transaction(db);
+    if (db.Query(QStringLiteral("SELECT ID FROM tblListItems WHERE ID = ?"), {groupId}).isEmpty())
+        return std::nullopt;
+    const qint64 id = db.Insert(QStringLiteral("INSERT INTO tblButtons "
+                                               "(lParentID, tButtonName, tButtonDesc, tButtonCode) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {groupId, name, desc, code});
+    transaction.Commit();
+    return id;
 }
 
 void UpdateButtonRow(DbConnection& db, qint64 buttonId, const QString& name, const QString& desc) {

@@ -16,6 +16,7 @@ struct cGroupKind {
     QString pictureKey;    // the big picture of the dialogs
     QString rowIconKey;    // the small picture of a button row
     QString dialogCaption; // the add and edit dialogs of a button
+    QString goneText;      // said when the group was deleted while its editor was open
 };
 // A type outside 0 to 2 is taken as a user group.
 cGroupKind GroupKind(int itemType);
@@ -72,9 +73,11 @@ struct cButtonRow {
 QVector<cButtonRow> ReadGroupButtons(DbConnection& db, qint64 groupId);
 // The codes of every stored button, of every group.
 QStringList ReadButtonCodes(DbConnection& db);
-// Writes a new button of the group; its ID. A code already stored is refused by the database.
-qint64 SaveNewButtonRow(DbConnection& db, qint64 groupId, const QString& code, const QString& name,
-                        const QString& desc);
+// Writes a new button of the group, only while the group exists (checked in the same
+// transaction); its ID, or none when the group is gone. A code already stored is refused by
+// the database.
+std::optional<qint64> SaveNewButtonRow(DbConnection& db, qint64 groupId, const QString& code,
+                                       const QString& name, const QString& desc);
 void UpdateButtonRow(DbConnection& db, qint64 buttonId, const QString& name, const QString& desc);
 void DeleteButtonRow(DbConnection& db, qint64 buttonId);
 // The group's own name and description.

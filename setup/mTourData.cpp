@@ -47,8 +47,10 @@ QVector<cTourPoint> LoadTourPoints(DbConnection& db, qint64 tourId) {
     return points;
 }
 
-void SaveTourPoints(DbConnection& db, qint64 tourId, const QVector<cTourPoint>& points) {
+bool SaveTourPoints(DbConnection& db, qint64 tourId, const QVector<cTourPoint>& points) {
     DbTransaction transaction(db);
+    if (db.Query(QStringLiteral("SELECT ID FROM tblTours WHERE ID = ?"), {tourId}).isEmpty())
+        return false;
     db.Execute(QStringLiteral("DELETE FROM tblTourPoints WHERE lParentID = ?"), {tourId});
     DbStatement insert(db, QStringLiteral("INSERT INTO tblTourPoints "
                                           "(lParentID, lIndex, dtTime, tButtonCode) "
@@ -58,6 +60,7 @@ void SaveTourPoints(DbConnection& db, qint64 tourId, const QVector<cTourPoint>& 
         insert.Execute({tourId, ++index, MinutesToStoredTime(p.minutes), p.buttonCode});
     insert.Close();
     transaction.Commit();
+    return true;
 }
 
 qint64 LocationsExist(DbConnection& db) {

@@ -29,8 +29,8 @@ QVector<cLocationEntry> LoadSiteLocations(DbConnection& db, qint64 siteId);
 // site or location.
 QVector<cTourPoint> LoadTourPoints(DbConnection& db, qint64 tourId);
 // Replaces a tour's points by `points`, numbered 1, 2, 3 ... in one transaction: on a
-// failure the former points stay.
-void SaveTourPoints(DbConnection& db, qint64 tourId, const QVector<cTourPoint>& points);
+// failure the former points stay. False when the tour is gone: nothing is written.
+bool SaveTourPoints(DbConnection& db, qint64 tourId, const QVector<cTourPoint>& points);
 // The number of location buttons (buttons of sites).
 qint64 LocationsExist(DbConnection& db);
 

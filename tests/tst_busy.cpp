@@ -1,6 +1,6 @@
 // The main window while a link sequence runs or a modal dialog is open: every menu and toolbar
-// entry is disabled and refused on every path, a port change reaches no other station, and
-// closing the window waits for the sequence.
+// entry and every push button of every page is disabled and refused on every path, a port
+// change reaches no other station, and closing the window waits for the sequence.
 #include "AssistiveClient.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "SimulatedDock.h"
 #include "TestHome.h"
+#include "cLinkSequence.h"
 #include "cSerialLink.h"
 #include "frmMDISetup.h"
 #include "frmMain.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -37,6 +39,26 @@ const cLinkTimings kTimings = cLinkTimings().Scaled(0.2);
 QString modalClass() {
     QWidget* modal = QApplication::activeModalWidget();
     return modal ? QString(modal->metaObject()->className()) : QString();
+}
+
+// The rows of every table a page's button could write, as "table:count".
+QStringList tableRows() {
+    QStringList out;
+    for (const char* table :
+         {"tblListItems", "tblButtons", "tblTours", "tblTourPoints", "tblReaders", "tblEvents"})
+        out << QString("%1:%2").arg(table).arg(
+            gConn->Query(QString("SELECT count(*) AS n FROM %1").arg(table)).first().integer("n"));
+    return out;
+}
+
+// The names of the page's push buttons that are enabled, sorted.
+QStringList usableButtons(const Page* page) {
+    QStringList names;
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->isEnabled())
+            names << button->objectName();
+    names.sort();
+    return names;
 }
 
 // What an entry could change or open, taken just before and after the entries are tried.
@@ -81,6 +103,8 @@ private slots:
     void entriesRefused();
     void pageButtonsRefused_data();
     void pageButtonsRefused();
+    void everyPageButtonHeld_data();
+    void everyPageButtonHeld();
     void portChangeInThePauseReachesNoOtherStation();
     void closingWaitsForTheSequence();
 
@@ -372,6 +396,122 @@ void tst_busy::pageButtonsRefused() {
     QVERIFY(!window->Busy());
     for (const char* name : {"cmdOnline_0", "cmdOnline_1"})
         QVERIFY2(window->CurrentPage()->findChild<QPushButton*>(name)->isEnabled(), name);
+}
+
+void tst_busy::everyPageButtonHeld_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("tab");            // of the Setup page
+    QTest::addColumn<QStringList>("usable"); // the page's buttons enabled before and after
+    QTest::addColumn<bool>("sequence");      // a link sequence runs, else a modal dialog is up
+    const QStringList setup{"cmdSetup_0", "cmdSetup_1", "cmdSetup_2"};
+    struct Row {
+        const char* name;
+        const char* page;
+        int tab;
+        QStringList usable;
+    };
+    const Row rows[] = {
+        {"Home", "home", -1, {}},
+        {"Download", "download", -1, {"cmdOnline_0", "cmdOnline_1"}},
+        {"Reports", "reports", -1, {}},
+        {"Setup, Sites", "setup", 0, setup},
+        {"Setup, no Event Book", "setup", 1, {"cmdSetup_1"}},
+        {"Setup, Tours", "setup", 2, setup + QStringList{"cmdTourCopy"}},
+        {"Setup, Readers", "setup", 3, setup},
+    };
+    for (const bool sequence : {false, true})
+        for (const Row& row : rows)
+            QTest::addRow("%s, %s", row.name, sequence ? "link sequence" : "modal dialog")
+                << QString(row.page) << row.tab << row.usable << sequence;
+}
+
+// Every push button of every page, pressed as an assistive client would and by click(), acts
+// on nothing while a modal dialog is up or a link sequence runs: nothing is written, opened or
+// asked. The buttons are disabled meanwhile and each shows its own state again afterwards.
+void tst_busy::everyPageButtonHeld() {
+    QFETCH(QString, page);
+    QFETCH(int, tab);
+    QFETCH(QStringList, usable);
+    QFETCH(bool, sequence);
+    // A row on every Setup tab but the event books', for Edit, Delete and Tour Copy to act on.
+    const qint64 site =
+        gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES ('North', '', 1)");
+    gConn->Execute("INSERT INTO tblButtons (lParentID, tButtonCode, tButtonName) "
+                   "VALUES (?, '00000A', 'Gate')",
+                   {site});
+    const qint64 tour = gConn->Insert("INSERT INTO tblTours (tName, tDesc, iTolerance, "
+                                      "dtStartTime) VALUES ('Night', '', 5, '00:00:00')");
+    gConn->Execute("INSERT INTO tblTourPoints (lParentID, lIndex, dtTime, tButtonCode) "
+                   "VALUES (?, 1, '00:10:00', '00000A')",
+                   {tour});
+    gConn->Execute("INSERT INTO tblReaders (tReaderId, tDescription) VALUES ('0000ABCD', 'R')");
+    SimulatedDock dock;
+    dock.setLog(DockStation::MakeTouches(5, 1, {"00000A"}, kDay));
+    dockWindow(dock);
+    if (page == "download")
+        window->GoOnline();
+    else if (page == "reports")
+        window->GoReports();
+    else if (page == "setup")
+        window->GoSetup();
+    Page* shown = window->CurrentPage();
+    if (tab >= 0)
+        shown->findChild<QTabWidget*>("tabSetup")->setCurrentIndex(tab);
+    QCOMPARE(usableButtons(shown), usable);
+    const QStringList rows = tableRows();
+
+    // A window a press opened is noted and closed at once.
+    const QString own = sequence ? QString() : QString("frmCompany");
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modalClass() != own) {
+            opened << modalClass();
+            modal->close();
+        }
+    });
+    closer.start(5);
+    QStringList usableThen, acted;
+    const auto pressEach = [&] {
+        usableThen = usableButtons(shown);
+        for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            if (pressAsAssistiveClient(button))
+                acted << button->objectName();
+            button->click();
+            if (clicked.count() > 0)
+                acted << button->objectName();
+        }
+    };
+    bool pressed = false;
+    if (sequence) {
+        const cLinkSequence running(window->SerialLink());
+        pressEach();
+        pressed = true;
+    } else {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed || modalClass() != own)
+                return;
+            pressed = true;
+            pressEach();
+            QApplication::activeModalWidget()->close();
+        });
+        watch.start(5);
+        window->Action("mnuToolCompany")->trigger();
+    }
+    closer.stop();
+
+    QVERIFY(pressed);
+    QCOMPARE(usableThen, QStringList());
+    QCOMPARE(acted, QStringList());
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(tableRows(), rows);
+    QVERIFY(dock.requests().isEmpty());
+    QCOMPARE(window->CurrentPage(), shown);
+    QVERIFY(!window->Busy());
+    QCOMPARE(usableButtons(shown), usable);
 }
 
 // Station B stands on COM3, station A on COM2. Com Options chosen in the pause after B's

@@ -1,7 +1,7 @@
 // Groups and their buttons: button-ID packets through the real receive buffer, the typed
 // button ID, the name rules of every dialog, the add-button dialog listening to the simulated
 // docking station, and the group editor opened from the setup page, which writes its buttons
-// at once and reports a write the database refuses.
+// at once, reports a write the database refuses and writes none under a group deleted meanwhile.
 #include "ListChecks.h"
 #include "ModalScript.h"
 #include "ShownWhole.h"
@@ -22,6 +22,7 @@
 #include "mButtons.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
+#include "mSetup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,8 @@ private slots:
     void groupEditor();
     void addNeedsTheDock();
     void refusedCodeIsReported();
+    void goneGroupGetsNoButton_data();
+    void goneGroupGetsNoButton();
     void buttonsAtTheLimitsShowWhole_data();
     void buttonsAtTheLimitsShowWhole();
 
@@ -686,6 +689,50 @@ void tst_groups::refusedCodeIsReported() {
     QVERIFY(editor.isVisible());
     QCOMPARE(listRows(Child<QTreeWidget>(&editor, "lvwItems")), QStringList{"12AB3F|Gate 1|"});
     QCOMPARE(buttonsOf(other), QStringList{"0000F1|Stored meanwhile|"});
+}
+
+void tst_groups::goneGroupGetsNoButton_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("site") << 1 << "This site no longer exists. Nothing was saved.";
+    QTest::newRow("event book") << 2 << "This event book no longer exists. Nothing was saved.";
+}
+
+// The group is deleted while its editor adds a button: no button is written, so its key stays
+// free; the editor says why and closes.
+void tst_groups::goneGroupGetsNoButton() {
+    QFETCH(int, type);
+    QFETCH(QString, said);
+    const qint64 group = addGroup("North Gate", "", type);
+    addButton(group, "12AB3F", "Gate 1");
+    gDocked = true; // keys typed: no line needed
+    cSerialLink link;
+    frmListEdit editor(link);
+    editor.setID(group);
+    editor.setItemType(type);
+    editor.setListName("North Gate");
+    editor.Update();
+    editor.show();
+    OnModal<frmAddButton>([&](frmAddButton* add) {
+        OnModal<frmManualID>([](frmManualID* manual) {
+            QTest::keyClicks(Child<QLineEdit>(manual, "txtID"), "0000F1");
+            Child<QPushButton>(manual, "cmdOK")->click();
+        });
+        Child<QPushButton>(add, "cmdManual")->click();
+        DeleteGroupRows(*gConn, group);
+        typeInto(Child<QLineEdit>(add, "txtName"), "Post 3");
+        Child<QPushButton>(add, "cmdOK")->click();
+    });
+    Child<QPushButton>(&editor, "cmdSetup_1")->click();
+
+    QCOMPARE(boxes->texts(), QStringList{said});
+    QVERIFY(!editor.isVisible());
+    QVERIFY(!editor.OK());
+    QVERIFY(gConn
+                ->Query("SELECT ID FROM tblButtons WHERE tButtonCode = '0000F1' OR "
+                        "lParentID NOT IN (SELECT ID FROM tblListItems)")
+                .isEmpty());
+    QCOMPARE(home->errorLog(), QString());
 }
 
 void tst_groups::buttonsAtTheLimitsShowWhole_data() {

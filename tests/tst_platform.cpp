@@ -1,6 +1,8 @@
-// Settings, translation, date texts and the error log.
+// Settings, translation, date texts, the error log and the window services.
 #include "AppError.h"
+#include "AssistiveClient.h"
 #include "BusyPointer.h"
+#include "Page.h"
 #include "Settings.h"
 #include "ShownWhole.h"
 #include "TestHome.h"
@@ -11,6 +13,7 @@
 #include "mSupport.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -44,6 +47,11 @@ private slots:
     void formBoxesShowTheirLimitWhole();
     void busyPointerEndsWithItsScope();
     void progressDialogHasOneOwner();
+    void heldPageButtons_data();
+    void heldPageButtons();
+    void heldPageLeavesItsDialogsAlone();
+    void heldButtonGivesTheFocusBack_data();
+    void heldButtonGivesTheFocusBack();
 };
 
 void tst_platform::settingsRoundTrip_data() {
@@ -443,6 +451,103 @@ void tst_platform::progressDialogHasOneOwner() {
         delete window; // the window goes first, with its dialog
         QVERIFY(progress.Step(1));
     }
+}
+
+void tst_platform::heldPageButtons_data() {
+    QTest::addColumn<bool>("before");       // the button's own state when the hold begins
+    QTest::addColumn<QString>("meanwhile"); // what its window does while held
+    QTest::addColumn<bool>("after");        // enabled once the hold ends
+    QTest::newRow("enabled") << true << "" << true;
+    QTest::newRow("disabled") << false << "" << false;
+    QTest::newRow("enabled, then disabled by its window") << true << "disable" << false;
+    QTest::newRow("disabled, then enabled by its window") << false << "enable" << true;
+    QTest::newRow("its panel disabled and enabled again") << true << "panel off, on" << true;
+    QTest::newRow("its panel left disabled") << true << "panel off" << false;
+    QTest::newRow("made while held") << true << "made" << true;
+}
+
+// Whatever a held page's window does with a button, it cannot be pressed; once the hold ends
+// it shows the state its window last gave it.
+void tst_platform::heldPageButtons() {
+    QFETCH(bool, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, after);
+    Page page;
+    auto* panel = new QWidget(&page);
+    auto* layout = new QVBoxLayout(panel);
+    auto* button = new QPushButton("Go", panel);
+    layout->addWidget(button);
+    button->setEnabled(before);
+    page.show();
+    page.setHeld(true);
+    if (meanwhile == "made") {
+        button = new QPushButton("New", panel);
+        layout->addWidget(button);
+        page.setHeld(true);
+    } else if (meanwhile == "disable" || meanwhile == "enable") {
+        button->setEnabled(meanwhile == "enable");
+    } else if (meanwhile.startsWith("panel off")) {
+        panel->setEnabled(false);
+        panel->setEnabled(meanwhile.endsWith("on"));
+    }
+
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!pressAsAssistiveClient(button));
+    button->click();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(clicked.count(), 0);
+
+    page.setHeld(false);
+    QCOMPARE(button->isEnabled(), after);
+    if (!panel->isEnabled()) {
+        panel->setEnabled(true);
+        QVERIFY(button->isEnabled());
+    }
+    if (button->isEnabled())
+        QVERIFY(pressAsAssistiveClient(button));
+}
+
+// A dialog the page opens is a window of its own: its buttons act while the page is held.
+void tst_platform::heldPageLeavesItsDialogsAlone() {
+    Page page;
+    auto* dialog = new QDialog(&page);
+    auto* button = new QPushButton("OK", dialog);
+    page.show();
+    dialog->show();
+    page.setHeld(true);
+    QVERIFY(button->isEnabled());
+    QVERIFY(pressAsAssistiveClient(button));
+}
+
+void tst_platform::heldButtonGivesTheFocusBack_data() {
+    QTest::addColumn<bool>("movedMeanwhile"); // the window put the focus elsewhere while held
+    QTest::newRow("left alone") << false;
+    QTest::newRow("moved by the window") << true;
+}
+
+// The button that had the focus gets it back when the hold ends, unless the window moved it.
+void tst_platform::heldButtonGivesTheFocusBack() {
+    QFETCH(bool, movedMeanwhile);
+    Page page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* text = new QLineEdit(&page);
+    auto* first = new QPushButton("First", &page);
+    auto* second = new QPushButton("Second", &page);
+    auto* last = new QLineEdit(&page); // where the hold moves the focus
+    for (QWidget* w : std::initializer_list<QWidget*>{text, first, second, last})
+        layout->addWidget(w);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    first->setFocus();
+    QCOMPARE(page.focusWidget(), first);
+    page.setHeld(true);
+    QCOMPARE(page.focusWidget(), last);
+    if (movedMeanwhile)
+        text->setFocus();
+    page.setHeld(false);
+    QCOMPARE(page.focusWidget(), movedMeanwhile ? static_cast<QWidget*>(text) : first);
 }
 
 QTEST_MAIN(tst_platform)

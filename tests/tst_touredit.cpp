@@ -12,6 +12,7 @@
 #include "mEditTour.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
+#include "mSetup.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -110,6 +111,7 @@ private slots:
     void editTourRow();
     void editTourRowWithoutLocations();
     void editTourRowFailedWrite();
+    void goneTourGetsNoPoints();
     void editFromThePage();
     void pageWithoutLocations();
 
@@ -751,6 +753,29 @@ void tst_touredit::editTourRowFailedWrite() {
     QCOMPARE(gConn->Query("SELECT tName FROM tblTours WHERE ID = ?", {tour1}).first().text("tName"),
              QString("Tour 001"));
     QCOMPARE(storedPoints(tour1), QStringList{"1 00:10:00 0000E1"});
+}
+
+// The tour is deleted while its editor is open: saving writes no point and no row, says why
+// and closes the editor.
+void tst_touredit::goneTourGetsNoPoints() {
+    addPoint(tour1, 1, "00:10:00", "00000A");
+    WhenOpen<frmEditTour>([&](frmEditTour* d) {
+        Child<QLineEdit>(d, "txtName")->setText("Night");
+        Child<QPushButton>(d, "cmdMove_0")->click();
+        DeleteTourRows(*gConn, tour1);
+        Child<QPushButton>(d, "cmdOK")->click();
+    });
+    BoxRecorder boxes;
+    QCOMPARE(EditTourRow(nullptr, {tour1, "Tour 001", " ", QTime(0, 0), 5}, {"Tour 001"}),
+             EditTourOutcome::Cancelled);
+    QCOMPARE(boxes.texts(), QStringList{"This tour no longer exists. Nothing was saved."});
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(gConn->Query("SELECT ID FROM tblTours WHERE ID = ?", {tour1}).isEmpty());
+    QVERIFY(gConn
+                ->Query("SELECT ID FROM tblTourPoints WHERE lParentID NOT IN "
+                        "(SELECT ID FROM tblTours)")
+                .isEmpty());
+    QCOMPARE(home->errorLog(), QString());
 }
 
 // "&Edit" and the double-click on the Tours tab: the editor gets the selected row's values
