@@ -116,6 +116,9 @@ private:
     bool inLastSteps() const;
     // Tries every entry on every path and notes what was enabled or did anything.
     void tryEveryEntry();
+    // While `closer` runs, a modal window other than `own` that a refused press would have
+    // opened is noted in `opened` and closed at once.
+    void closeOthers(QTimer& closer, const QString& own);
 
     std::unique_ptr<TestHome> home;
     std::unique_ptr<frmMain> window;
@@ -177,11 +180,8 @@ Snapshot tst_busy::snapshot() const {
     return s;
 }
 
-void tst_busy::tryEveryEntry() {
-    // A modal window that a refused entry would have opened is noted and closed at once.
-    const QString own = modalClass();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
+void tst_busy::closeOthers(QTimer& closer, const QString& own) {
+    QObject::connect(&closer, &QTimer::timeout, [this, own] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modalClass() != own) {
             opened << modalClass();
@@ -189,6 +189,11 @@ void tst_busy::tryEveryEntry() {
         }
     });
     closer.start(5);
+}
+
+void tst_busy::tryEveryEntry() {
+    QTimer closer;
+    closeOthers(closer, modalClass());
     const Snapshot before = snapshot();
     const QStringList menus{"mnuFile", "mnuTools", "mnuHelp"};
     for (const QString& name : MainEntryNames()) {
@@ -460,17 +465,9 @@ void tst_busy::everyPageButtonHeld() {
     QCOMPARE(usableButtons(shown), usable);
     const QStringList rows = tableRows();
 
-    // A window a press opened is noted and closed at once.
     const QString own = sequence ? QString() : QString("frmCompany");
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modalClass() != own) {
-            opened << modalClass();
-            modal->close();
-        }
-    });
-    closer.start(5);
+    closeOthers(closer, own);
     QStringList usableThen, acted;
     const auto pressEach = [&] {
         usableThen = usableButtons(shown);

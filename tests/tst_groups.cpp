@@ -89,6 +89,23 @@ void typeInto(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+// Adds a button to the open group editor by its typed ID and a name; `meanwhile` runs in the
+// add dialog once the ID is in, before the name and OK.
+void addTyped(frmListEdit& editor, const QString& code, const QString& name,
+              const std::function<void(frmAddButton*)>& meanwhile) {
+    OnModal<frmAddButton>([&](frmAddButton* add) {
+        OnModal<frmManualID>([&](frmManualID* manual) {
+            QTest::keyClicks(Child<QLineEdit>(manual, "txtID"), code);
+            Child<QPushButton>(manual, "cmdOK")->click();
+        });
+        Child<QPushButton>(add, "cmdManual")->click();
+        meanwhile(add);
+        typeInto(Child<QLineEdit>(add, "txtName"), name);
+        Child<QPushButton>(add, "cmdOK")->click();
+    });
+    Child<QPushButton>(&editor, "cmdSetup_1")->click();
+}
+
 } // namespace
 
 class tst_groups : public QObject {
@@ -669,18 +686,10 @@ void tst_groups::refusedCodeIsReported() {
     editor.setExistingNames({"North Gate", "South Gate"});
     editor.Update();
     editor.show();
-    OnModal<frmAddButton>([&](frmAddButton* add) {
-        OnModal<frmManualID>([](frmManualID* manual) {
-            QTest::keyClicks(Child<QLineEdit>(manual, "txtID"), "0000F1");
-            Child<QPushButton>(manual, "cmdOK")->click();
-        });
-        Child<QPushButton>(add, "cmdManual")->click();
+    addTyped(editor, "0000F1", "Post 3", [&](frmAddButton* add) {
         QVERIFY(Child<QPushButton>(add, "cmdOK")->isEnabled());
         addButton(other, "0000F1", "Stored meanwhile"); // another writer was quicker
-        typeInto(Child<QLineEdit>(add, "txtName"), "Post 3");
-        Child<QPushButton>(add, "cmdOK")->click();
     });
-    Child<QPushButton>(&editor, "cmdSetup_1")->click();
 
     QCOMPARE(boxes->boxes.size(), 1);
     QVERIFY2(boxes->texts().first().contains("SaveNewButton of Form frmListEdit"),
@@ -713,17 +722,7 @@ void tst_groups::goneGroupGetsNoButton() {
     editor.setListName("North Gate");
     editor.Update();
     editor.show();
-    OnModal<frmAddButton>([&](frmAddButton* add) {
-        OnModal<frmManualID>([](frmManualID* manual) {
-            QTest::keyClicks(Child<QLineEdit>(manual, "txtID"), "0000F1");
-            Child<QPushButton>(manual, "cmdOK")->click();
-        });
-        Child<QPushButton>(add, "cmdManual")->click();
-        DeleteGroupRows(*gConn, group);
-        typeInto(Child<QLineEdit>(add, "txtName"), "Post 3");
-        Child<QPushButton>(add, "cmdOK")->click();
-    });
-    Child<QPushButton>(&editor, "cmdSetup_1")->click();
+    addTyped(editor, "0000F1", "Post 3", [&](frmAddButton*) { DeleteGroupRows(*gConn, group); });
 
     QCOMPARE(boxes->texts(), QStringList{said});
     QVERIFY(!editor.isVisible());
