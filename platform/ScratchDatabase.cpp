@@ -148,7 +148,7 @@ bool ScratchDatabase::takesWrites(QString* why) {
         const int code = e.number & 0xff;
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
             return true; // another holds it for now: no sign of a broken file
-        *why = e.description;
+        *why = e.LogText();
         return false;
     }
 }
@@ -180,7 +180,7 @@ void ScratchDatabase::MendBeforeUse() {
         path.clear();
         key.clear();
         if (lost)
-            lost(why + QStringLiteral("; ") + e.description);
+            lost(why + QStringLiteral("; ") + e.LogText());
     }
 }
 
@@ -288,7 +288,7 @@ bool ScratchDatabase::EmptyTable(const QString& table) {
             }
         } catch (const AppError&) {
         }
-        giveUp(e.description);
+        giveUp(e.LogText());
         throw;
     }
     return true;

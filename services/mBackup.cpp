@@ -116,7 +116,7 @@ bool reopenDatabase(const AppError& replaceError) {
         gConn.reset();
         LogError(QStringLiteral("Restore: the database %1 could not be replaced (%2) nor opened "
                                 "again (%3)")
-                     .arg(gDBPath, replaceError.description, e.description));
+                     .arg(gDBPath, replaceError.LogText(), e.LogText()));
         Boxes::Show(ProductName(),
                     text(kLost) + kCrLf + kCrLf + replaceError.description + kCrLf + e.description,
                     Boxes::Icon::Critical);

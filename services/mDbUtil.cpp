@@ -106,7 +106,7 @@ std::unique_ptr<DbConnection> OpenProgramDatabase(const QString& dbPath, const Q
                                 "the reports keep their tables in %4")
                      .arg(QDir::toNativeSeparators(scratch))
                      .arg(e.number)
-                     .arg(e.description, QDir::toNativeSeparators(dbPath)));
+                     .arg(e.LogText(), QDir::toNativeSeparators(dbPath)));
     }
     return connection;
 }
