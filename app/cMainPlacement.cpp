@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +25,16 @@ int twipsToPixels(double twips) {
     return qRound(twips / kTwipsPerPixel);
 }
 
+// A setting in twips as pixels, within what a window can measure: a number beyond an int
+// would not convert, and what is no finite number counts as the default.
+int savedPixels(const SettingKey& setting) {
+    double twips = Settings::GetDouble(setting);
+    if (!std::isfinite(twips))
+        twips = double(setting.DefaultNumber());
+    const double limit = QWIDGETSIZE_MAX;
+    return int(qBound(-limit, std::round(twips / kTwipsPerPixel), limit));
+}
+
 } // namespace
 
 QSize cMainPlacement::MinimumSize() {
@@ -37,16 +48,25 @@ void cMainPlacement::Restore(QWidget& window) {
         return;
     }
     window.setWindowState(Qt::WindowNoState);
-    const int left = twipsToPixels(Settings::GetDouble(SettingKeys::MainLeft));
-    const int top = twipsToPixels(Settings::GetDouble(SettingKeys::MainTop));
-    const int width = twipsToPixels(Settings::GetDouble(SettingKeys::MainWidth));
-    const int height = twipsToPixels(Settings::GetDouble(SettingKeys::MainHeight));
+    const int left = savedPixels(SettingKeys::MainLeft);
+    const int top = savedPixels(SettingKeys::MainTop);
+    const int width = savedPixels(SettingKeys::MainWidth);
+    const int height = savedPixels(SettingKeys::MainHeight);
     QRect frame(left, top, qMax(width, window.minimumWidth()),
                 qMax(height, window.minimumHeight()));
     if (!QGuiApplication::screenAt(frame.center()) && !QGuiApplication::screenAt(frame.topLeft())) {
         if (QScreen* primary = QGuiApplication::primaryScreen())
             frame.moveTopLeft(primary->availableGeometry().topLeft());
     }
+    // No larger than the screen it opens on (a settings file may say anything), and still
+    // never smaller than the least size.
+    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        frame.setSize(frame.size()
+                          .boundedTo(screen->availableGeometry().size())
+                          .expandedTo(window.minimumSize()));
     window.move(frame.topLeft());
     window.resize(frame.size());
     savedFrameSize = frame.size();

@@ -11,7 +11,7 @@ public:
     // Never smaller than 8000 x 6585 twips.
     static QSize MinimumSize();
     // Places the window as saved; a position left behind by a screen that is gone is brought
-    // back onto the primary screen.
+    // back onto the primary screen, and a size beyond the screen is cut to it.
     void Restore(QWidget& window);
     // Once, when the window first shows: the saved size is the frame's, so the decoration comes
     // off the inner size once it is known.

@@ -340,14 +340,19 @@ bool frmMain::ShowPage(std::unique_ptr<Page> next) {
 }
 
 void frmMain::GoHome() {
+    if (ShowHome() && !bOnline)
+        GoConnect();
+}
+
+bool frmMain::ShowHome() {
     if (Busy())
-        return;
+        return false;
     // Each step runs even when an earlier one failed; a page that refuses to close stops it.
     try {
         auto menu = std::make_unique<frmMdiMenu>();
         menu->setMasterUser(IsMaster());
         if (!ShowPage(std::move(menu)))
-            return;
+            return false;
         page->Translate();
     } catch (const AppError&) {
     }
@@ -358,8 +363,7 @@ void frmMain::GoHome() {
         port = 1;
     iComPort = static_cast<qint16>(port);
     Settings::SaveInt(SettingKeys::ComPort, iComPort);
-    if (!bOnline)
-        GoConnect();
+    return true;
 }
 
 void frmMain::GoConnect() {
@@ -553,7 +557,8 @@ void frmMain::ChangeLanguage() {
 
 void frmMain::mnuToolsLanguage_Click() {
     ChangeLanguage();
-    GoHome();
+    // Home, but no attempt to connect: a station that did not answer is tried with Home.
+    ShowHome();
 }
 
 void frmMain::GoArchive() {

@@ -33,6 +33,7 @@ public:
     cSerialLink& SerialLink() { return *link; }
 
     void ExitApp();
+    // Shows the home page and, while not online, connects.
     void GoHome();
     void GoOptions();
     void GoReports();
@@ -70,6 +71,8 @@ protected:
 
 private:
     void InitToolbar();
+    // The home page without an attempt to connect; false when it could not be shown.
+    bool ShowHome();
     void ChangeLanguage();
     void GoConnect();
     void ClosePort();

@@ -101,7 +101,7 @@ bool StartUp::ADOTest(const QString& dbPath, const QString& password) {
     } catch (const AppError& e) {
         LogError(QStringLiteral("ADOTest Failed. Exiting...\r\nError #%1\r\n%2")
                      .arg(e.number)
-                     .arg(e.description));
+                     .arg(e.LogText()));
         Boxes::Show(ProductName(),
                     QStringLiteral("*** System Error: Cannot Open the database at ") + dbPath);
         return false;
@@ -116,7 +116,7 @@ bool StartUp::ADOInit(const QString& dbPath, const QString& password) {
         gConn.reset();
         LogError(QStringLiteral("ADOInit Failed. Exiting...\r\nError #%1\r\n%2")
                      .arg(e.number)
-                     .arg(e.description));
+                     .arg(e.LogText()));
         Boxes::Show(
             ProductName(),
             QStringLiteral(

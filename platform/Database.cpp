@@ -110,10 +110,8 @@ void DbConnection::Close() {
 
 void DbConnection::fail(int code, const QString& context) {
     scratch.NoteFailure(code);
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("not open");
-    throw AppError(code, context.isEmpty()
-                             ? message
-                             : message + QStringLiteral(" [") + context + QLatin1Char(']'));
+    throw AppError(code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("not open"),
+                   context);
 }
 
 namespace {
@@ -220,7 +218,7 @@ sqlite3_stmt* DbConnection::prepare(const QString& sql) {
     }
     if (!onlyBlanksOrSemicolons(tail)) {
         sqlite3_finalize(stmt);
-        throw AppError(SQLITE_MISUSE, QStringLiteral("One statement at a time: %1").arg(sql));
+        throw AppError(SQLITE_MISUSE, QStringLiteral("One statement at a time"), sql);
     }
     return stmt;
 }
@@ -466,7 +464,7 @@ int DbStatement::run() {
         const QString message = QString::fromUtf8(sqlite3_errmsg(connection.db));
         sqlite3_reset(stmt);
         connection.scratch.NoteFailure(rc);
-        throw AppError(rc, message + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw AppError(rc, message, sql);
     }
     const int changed = sqlite3_changes(connection.db);
     sqlite3_reset(stmt);

@@ -13,13 +13,20 @@ namespace {
 
 const QString kScratch = QStringLiteral("scratch");
 
-// The device and inode of a file, or zeros when there is none: another connection may have
-// put a scratch file of its own where ours was, and that one is not ours to remove.
+// The device and inode of what stands at the path, or zeros when nothing does: another
+// connection may have put a scratch file of its own where ours was, and that one is not ours
+// to remove. A symbolic link is never the file we made, whatever it leads to.
 QPair<quint64, quint64> fileIdentity(const QString& file) {
     struct stat info {};
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0)
         return {0, 0};
     return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// Something at the path, a symbolic link that leads nowhere included.
+bool present(const QString& file) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(file).constData(), &info) == 0;
 }
 
 bool inAutocommit(const DbConnection& connection) {
@@ -31,7 +38,8 @@ bool inAutocommit(const DbConnection& connection) {
 void ScratchDatabase::removeFiles() const {
     // The journal first: a journal left beside a file that stays would be applied to it.
     for (const QString& file : {path + QStringLiteral("-journal"), path}) {
-        if (QFileInfo::exists(file) && !QFile::remove(file))
+        // A link goes itself, never the file it leads to.
+        if (present(file) && !QFile::remove(file))
             throw AppError(AppError::PermissionDenied,
                            QStringLiteral("Cannot remove the scratch file %1").arg(file));
     }
@@ -124,29 +132,38 @@ void ScratchDatabase::NoteFailure(int code) {
     }
 }
 
-void ScratchDatabase::MendBeforeUse() {
-    if (!IsAttached() || !inAutocommit(connection))
-        return;
-    if (!suspect && ::access(QFile::encodeName(path).constData(), W_OK) == 0)
-        return;
-    QString why;
+bool ScratchDatabase::takesWrites(QString* why) {
     try {
         if (connection.Query(QStringLiteral("PRAGMA query_only"))
                 .first()
                 .integer(QStringLiteral("query_only"))) {
             suspect = false;
-            return; // writes are refused on purpose, not by the file
+            return true; // writes are refused on purpose, not by the file
         }
         // A write of its own, which touches nothing a report reads.
         connection.ExecuteScript(QStringLiteral("PRAGMA scratch.user_version = 1;"));
         suspect = false;
-        return;
+        return true;
     } catch (const AppError& e) {
         const int code = e.number & 0xff;
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            return; // another holds it for now: no sign of a broken file
-        why = e.description;
+            return true; // another holds it for now: no sign of a broken file
+        *why = e.LogText();
+        return false;
     }
+}
+
+void ScratchDatabase::MendBeforeUse() {
+    if (!IsAttached() || !inAutocommit(connection))
+        return;
+    // Replaced (by another file, a link, a folder): the connection still writes the file it
+    // made, which is no longer there to take writes.
+    const bool replaced = fileIdentity(path) != identity;
+    if (!replaced && !suspect && ::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return;
+    QString why = QStringLiteral("it is no longer the file the program made");
+    if (!replaced && takesWrites(&why))
+        return;
     try {
         connection.ExecuteScript(QStringLiteral("DETACH DATABASE scratch;"));
     } catch (const AppError&) {
@@ -163,7 +180,7 @@ void ScratchDatabase::MendBeforeUse() {
         path.clear();
         key.clear();
         if (lost)
-            lost(why + QStringLiteral("; ") + e.description);
+            lost(why + QStringLiteral("; ") + e.LogText());
     }
 }
 
@@ -271,7 +288,7 @@ bool ScratchDatabase::EmptyTable(const QString& table) {
             }
         } catch (const AppError&) {
         }
-        giveUp(e.description);
+        giveUp(e.LogText());
         throw;
     }
     return true;

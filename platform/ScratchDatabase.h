@@ -44,7 +44,8 @@ public:
     // be the cause, it is tried before it is used again.
     void NoteFailure(int code);
     // Before the scratch database is used (a table made or looked for, a transaction begun):
-    // a file that no longer takes writes (made read-only or immutable, a failing disk) is
+    // a file that no longer takes writes (made read-only or immutable, a failing disk) or is
+    // no longer the file it made (removed, replaced by another file, a link or a folder) is
     // made anew, or given up for the main file when it cannot be, with the tables it held;
     // either is told once. Only outside a transaction and while no statement reads the scratch
     // database. Never throws.
@@ -57,6 +58,8 @@ private:
     void attachFile();
     void removeFiles() const;
     void giveUp(const QString& why);
+    // Whether the attached file takes a write now; else `why` says what failed.
+    bool takesWrites(QString* why);
 
     DbConnection& connection;
     QString path;

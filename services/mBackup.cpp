@@ -116,7 +116,7 @@ bool reopenDatabase(const AppError& replaceError) {
         gConn.reset();
         LogError(QStringLiteral("Restore: the database %1 could not be replaced (%2) nor opened "
                                 "again (%3)")
-                     .arg(gDBPath, replaceError.description, e.description));
+                     .arg(gDBPath, replaceError.LogText(), e.LogText()));
         Boxes::Show(ProductName(),
                     text(kLost) + kCrLf + kCrLf + replaceError.description + kCrLf + e.description,
                     Boxes::Icon::Critical);
@@ -172,6 +172,20 @@ QString changesBeside(const QString& file) {
             return journal.fileName();
     }
     return QString();
+}
+
+// A copy made in write-ahead mode keeps that mode, and the database would have a log and a
+// shared memory file beside it from then on: it takes the rollback journal of the program's
+// databases again.
+void useRollbackJournal(const QString& path, const QString& key) {
+    DbConnection db;
+    db.Open(path, key);
+    const QString mode = db.Query(QStringLiteral("PRAGMA journal_mode = DELETE"))
+                             .first()
+                             .text(QStringLiteral("journal_mode"));
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw AppError(AppError::PathError,
+                       QStringLiteral("Cannot take %1 out of journal mode %2").arg(path, mode));
 }
 
 } // namespace
@@ -403,6 +417,7 @@ StagedRestore StageRestore(const QString& source, const QString& dbPath, const Q
         LogError(QStringLiteral("Restore refused %1: %2").arg(source, result.why));
         return result;
     }
+    useRollbackJournal(stagedPath, key); // a failure removes the copy with `staged`
     staged.setAutoRemove(false);
     result.path = stagedPath;
     return result;

@@ -38,7 +38,8 @@ struct StagedRestore {
 
 // Copies `source` to a new file of its own beside `dbPath` (writable, whatever the source's
 // permissions; never a file that exists, so the source is never touched), flushes it to the
-// disk and checks it. Throws AppError when the copy cannot be made. A source with a
+// disk, checks it and gives it the program's rollback journal (a backup may have been left in
+// write-ahead mode). Throws AppError when the copy cannot be made. A source with a
 // write-ahead log ("-wal", not empty) or a live journal ("-journal") beside it, before or
 // after the copy, is refused: the file alone lacks what they hold, and only the database
 // engine could read them, by writing beside the source or into it.

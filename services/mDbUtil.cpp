@@ -69,6 +69,11 @@ QStringList ScratchTableNames() {
             QStringLiteral("tblTempIncident"), QStringLiteral("tblCustom")};
 }
 
+void DropReportTablesLeftInFile(DbConnection& db) {
+    for (const QString& table : ScratchTableNames())
+        db.Execute(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(DbQuotedName(table)));
+}
+
 QString ScratchFilePath(const QString& dbPath) {
     return QFileInfo(dbPath).dir().filePath(QStringLiteral("scratch.mdb"));
 }
@@ -91,9 +96,7 @@ std::unique_ptr<DbConnection> OpenProgramDatabase(const QString& dbPath, const Q
     try {
         connection->AttachScratch(scratch, key);
         // An unqualified name finds the main file's table first: none may be left there.
-        for (const QString& table : ScratchTableNames())
-            connection->Execute(
-                QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(DbQuotedName(table)));
+        DropReportTablesLeftInFile(*connection);
     } catch (const AppError& e) {
         try {
             connection->DetachScratch();
@@ -103,7 +106,7 @@ std::unique_ptr<DbConnection> OpenProgramDatabase(const QString& dbPath, const Q
                                 "the reports keep their tables in %4")
                      .arg(QDir::toNativeSeparators(scratch))
                      .arg(e.number)
-                     .arg(e.description, QDir::toNativeSeparators(dbPath)));
+                     .arg(e.LogText(), QDir::toNativeSeparators(dbPath)));
     }
     return connection;
 }

@@ -23,6 +23,9 @@ bool TableExists(const QString& name);
 
 // The tables that live only while a report is built and shown.
 QStringList ScratchTableNames();
+// Drops the report tables a session left in the database file itself (its reports kept their
+// tables there, or an older program's did). Failures reach the caller.
+void DropReportTablesLeftInFile(DbConnection& db);
 // The report scratch database beside the database file.
 QString ScratchFilePath(const QString& dbPath);
 // Opens the program's connection (gConn) on the database and attaches the report scratch

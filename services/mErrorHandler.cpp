@@ -88,8 +88,7 @@ void ShowProcedureError(const QString& procedure, const AppError& error) {
 }
 
 void HandleError(const QString& label, const AppError& error, bool show) {
-    LogError(
-        QStringLiteral("Error %1 in %2\t(%3)").arg(error.number).arg(label, error.description));
+    LogError(QStringLiteral("Error %1 in %2\t(%3)").arg(error.number).arg(label, error.LogText()));
     if (!show)
         return;
     const int answer = Boxes::Show(QStringLiteral("Error"), ErrorBoxText(label, error),

@@ -2,6 +2,7 @@
 
 #include "Boxes.h"
 #include "Database.h"
+#include "mDbUtil.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 
@@ -73,6 +74,8 @@ void CompactDatabase(const QString& dbPath, const QString& tempPath, const QStri
                            QStringLiteral("Cannot remove %1").arg(tempPath));
         DbConnection db;
         db.Open(dbPath, password);
+        // Their pages count as free when deciding, or they would stay for another session.
+        DropReportTablesLeftInFile(db);
         if (!CompactionWorthwhile(db))
             return;
         QElapsedTimer sinceLast;

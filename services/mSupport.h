@@ -28,8 +28,9 @@ int TourCount();
 // Whether a VACUUM reclaims enough to be worth its wait: the free pages are at least a tenth
 // of the file.
 bool CompactionWorthwhile(DbConnection& db);
-// Compacts the database in place on a keyed connection of its own when that is worthwhile;
-// a failure is logged and leaves the file as it was. `keepAlive` is called now and then
+// Compacts the database in place on a keyed connection of its own when that is worthwhile,
+// after dropping the report tables a session left in it; a failure is logged and leaves the
+// rows as they were. `keepAlive` is called now and then
 // while the VACUUM runs (the splash keeps painting).
 void CompactDatabase(const QString& dbPath, const QString& tempPath, const QString& password,
                      const std::function<void()>& keepAlive = {});

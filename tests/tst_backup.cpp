@@ -245,6 +245,9 @@ void tst_backup::changesBesideTheBackup_data() {
                                               << "";
     QTest::newRow("a journal zeroed after its commit") << "zeroedJournal"
                                                        << "";
+    // Its log emptied into the file, which still says write-ahead mode.
+    QTest::newRow("a backup in write-ahead mode") << "walMode"
+                                                  << "";
 }
 
 // A backup whose changes lie in a file beside it, as another program's open connection leaves
@@ -280,6 +283,12 @@ void tst_backup::changesBesideTheBackup() {
             QVERIFY(QFileInfo(written + "-journal").size() > 0);
             copyWhileOpen({"", "-journal"});
             other.ExecuteScript("ROLLBACK;");
+        } else if (kind == "walMode") {
+            QCOMPARE(other.Query("PRAGMA journal_mode = WAL").first().text("journal_mode"),
+                     QString("wal"));
+            other.Execute("INSERT INTO tblReaders VALUES ('0BADCAFE', 'in write-ahead mode')");
+            other.Query("PRAGMA wal_checkpoint(TRUNCATE)");
+            copyWhileOpen({""});
         } else {
             copyWhileOpen({""});
             QFile empty(source + (kind == "emptyWal" ? "-wal" : "-journal"));
@@ -303,7 +312,15 @@ void tst_backup::changesBesideTheBackup() {
         QCOMPARE(RunRestore(), RestoreOutcome::Restored);
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY(boxes.boxes[1].text.startsWith("Successfully copied the database"));
-        QCOMPARE(dumpFile(home->databasePath()), dumpFile(written));
+        {
+            // The program's own journal: no log or shared memory file comes beside it.
+            DbConnection restored;
+            restored.Open(home->databasePath(), DatabaseKey());
+            QCOMPARE(restored.Query("PRAGMA journal_mode").first().text("journal_mode"),
+                     QString("delete"));
+            QCOMPARE(dump(restored), dumpFile(written));
+        }
+        QCOMPARE(QDir(home->path()).entryList({"main.mdb-*"}, QDir::Files), QStringList());
     } else {
         QCOMPARE(RunRestore(), RestoreOutcome::NotRestored);
         QCOMPARE(boxes.texts(),

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -49,6 +50,8 @@ private slots:
     void portWillNotOpen();
     void hangUpClearsTheDockedState();
     void reconnectsWhenTheStationIsBack();
+    void languageSwitchLeavesTheLineAlone_data();
+    void languageSwitchLeavesTheLineAlone();
     void simulatorProgram();
 };
 
@@ -234,6 +237,54 @@ void tst_connect::reconnectsWhenTheStationIsBack() {
     QCOMPARE(buttons(*window), QString("0111"));
     QCOMPARE(window->StatusText(2), QString());
     QCOMPARE(again.count(0x11), 1);
+}
+
+void tst_connect::languageSwitchLeavesTheLineAlone_data() {
+    QTest::addColumn<bool>("station"); // a station that stays silent, or no port at all
+    QTest::newRow("a silent station") << true;
+    QTest::newRow("a port that will not open") << false;
+}
+
+// Choosing a language is no attempt to connect: no status window, no box and nothing on the
+// line, however often; Home still connects.
+void tst_connect::languageSwitchLeavesTheLineAlone() {
+    QFETCH(bool, station);
+    std::unique_ptr<SimulatedDock> dock;
+    if (station) {
+        dock = std::make_unique<SimulatedDock>();
+        dock->setSilent(true);
+    }
+    BoxRecorder boxes;
+    boxes.answers = {Boxes::AnswerIgnore};
+    window->show();
+    window->GoHome();
+    QCOMPARE(boxes.boxes.size(), 1);
+    const int checks = dock ? dock->count(0x11) : 0;
+    for (const int language : {2, 1, 2}) {
+        bool chosen = false;
+        QTimer::singleShot(0, [language, &chosen] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == "frmSelectLanguage");
+            auto* list = dialog->findChild<QListWidget*>("lstLanguages");
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).toInt() == language)
+                    list->setCurrentRow(i);
+            chosen = true;
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+        });
+        window->Action("mnuToolsLanguage")->trigger();
+        QVERIFY(chosen);
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+    if (dock)
+        QCOMPARE(dock->count(0x11), checks);
+    QCOMPARE(window->StatusText(1), QString("Dockingstation : Nicht erkannt"));
+    QCOMPARE(window->StatusText(2),
+             QString("Nicht verbunden. Drücken Sie Start, um erneut zu verbinden."));
+    QCOMPARE(buttons(*window), QString("1011"));
+
+    window->Action("home")->trigger();
+    QCOMPARE(boxes.boxes.size(), 2);
 }
 
 namespace {

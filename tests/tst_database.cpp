@@ -346,15 +346,19 @@ void tst_database::cursorMemoryStaysFlat() {
 }
 
 void tst_database::compactionOnlyWhenWorthwhile_data() {
-    QTest::addColumn<int>("deleted"); // of 2000 touches
+    QTest::addColumn<int>("deleted");    // of 2000 touches
+    QTest::addColumn<int>("reportRows"); // in a report's table a session left in the file
     QTest::addColumn<bool>("compacted");
-    QTest::newRow("a few rows gone") << 100 << false;
-    QTest::newRow("half of them gone") << 1000 << true;
+    QTest::newRow("a few rows gone") << 100 << 0 << false;
+    QTest::newRow("half of them gone") << 1000 << 0 << true;
+    // Its pages count as free when the start decides: they are not kept for another session.
+    QTest::newRow("a few rows gone, a report's table left") << 100 << 2000 << true;
 }
 
 // The start's compaction runs only when it gives back a tenth of the file, and keeps every row.
 void tst_database::compactionOnlyWhenWorthwhile() {
     QFETCH(int, deleted);
+    QFETCH(int, reportRows);
     QFETCH(bool, compacted);
     const QString path = dir.filePath("compact.mdb");
     QFile::remove(path);
@@ -371,6 +375,14 @@ void tst_database::compactionOnlyWhenWorthwhile() {
         db.Execute("DELETE FROM tblEvents WHERE ID <= ?", {deleted});
         freeBefore = db.Query("PRAGMA freelist_count").first().integer("freelist_count");
         QVERIFY(freeBefore > 0);
+        if (reportRows > 0) {
+            // As the database report leaves it when the reports kept their tables in the file.
+            db.ExecuteScript("CREATE TABLE tblCustom (tButtonName VARCHAR NULL);");
+            db.Execute(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO tblCustom SELECT hex(zeroblob(50)) FROM n",
+                {reportRows});
+        }
     }
     const QString temp = dir.filePath("temp.mdb");
     QFile leftover(temp);
@@ -385,6 +397,7 @@ void tst_database::compactionOnlyWhenWorthwhile() {
              compacted ? 0 : freeBefore);
     QCOMPARE(db.Query("SELECT count(*) AS n FROM tblEvents").first().integer("n"), 2000 - deleted);
     QCOMPARE(db.Query("PRAGMA user_version").first().integer("user_version"), 1);
+    QVERIFY(!db.TableExists("tblCustom"));
 }
 
 QTEST_GUILESS_MAIN(tst_database)

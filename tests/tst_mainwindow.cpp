@@ -124,6 +124,8 @@ private slots:
     void geometry_data();
     void geometry();
     void positionOffEveryScreen();
+    void placementBeyondTheScreen_data();
+    void placementBeyondTheScreen();
     void languageSwitchOnAnOpenWindow();
     void languageThatCannotBeShownResets();
     void qtDialogsSpeakTheLanguage();
@@ -391,6 +393,43 @@ void tst_mainwindow::positionOffEveryScreen() {
     w.show();
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(
         w.frameGeometry().topLeft()));
+}
+
+void tst_mainwindow::placementBeyondTheScreen_data() {
+    QTest::addColumn<QStringList>("saved"); // MainLeft, MainTop, MainWidth, MainHeight
+    QTest::newRow("width of the largest int") << QStringList{"1500", "750", "2147483647", "6690"};
+    QTest::newRow("height beyond an int") << QStringList{"1500", "750", "9615", "99999999999999"};
+    QTest::newRow("everything beyond an int")
+        << QStringList{"-99999999999999", "99999999999999", "1e300", "-1e300"};
+    QTest::newRow("no finite number") << QStringList{"nan", "inf", "inf", "nan"};
+}
+
+// What the settings file says is clamped to the screen: the window fits on it, and what is
+// saved at the end fits too.
+void tst_mainwindow::placementBeyondTheScreen() {
+    QFETCH(QStringList, saved);
+    const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    for (int i = 0; i < keys.size(); ++i)
+        Settings::SaveSetting("Settings", keys[i], saved[i]);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        frmMain w;
+        w.show();
+        QApplication::processEvents();
+        const QRect frame = w.frameGeometry();
+        QVERIFY2(screen.contains(frame.topLeft()) && frame.width() <= screen.width() &&
+                     frame.height() <= screen.height() && w.width() >= 533 && w.height() >= 439,
+                 qPrintable(QString("%1,%2 %3x%4 on %5x%6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        w.close();
+    }
+    QVERIFY(Settings::GetSetting("Settings", "MainWidth").toLongLong() <= screen.width() * 15);
+    QVERIFY(Settings::GetSetting("Settings", "MainHeight").toLongLong() <= screen.height() * 15);
 }
 
 void tst_mainwindow::languageSwitchOnAnOpenWindow() {

@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "AssistiveClient.h"
 #include "BusyPointer.h"
+#include "Database.h"
 #include "Page.h"
 #include "Settings.h"
 #include "ShownWhole.h"
@@ -303,6 +304,28 @@ void tst_platform::errorLogLines() {
     QVERIFY(boxes.boxes.first().text.startsWith(
         "Error 5 in Shown of Module tst\r\nwhile running tst_platform v1.00.0\r\n\r\n"
         "Error = 'Invalid call'\r\n"));
+
+    // A statement that failed: the log keeps it for support, the box and a procedure's own
+    // box say only what went wrong.
+    const QString select = "SELECT tButtonCode FROM tblNowhere WHERE ID = ?";
+    DbConnection db;
+    db.Create(home.file("statement.mdb"), "key");
+    try {
+        db.Query(select, {1});
+        QFAIL("the statement ran");
+    } catch (const AppError& e) {
+        HandleError("Statement of Module tst", e);
+        ShowProcedureError("Statement", e);
+    }
+    QVERIFY2(home.errorLog().contains("\tError 1 in Statement of Module tst\t(no such table: "
+                                      "tblNowhere [" +
+                                      select + "])\n"),
+             qPrintable(home.errorLog()));
+    QCOMPARE(boxes.boxes.size(), 3);
+    QVERIFY2(boxes.boxes[1].text.contains("\r\nError = 'no such table: tblNowhere'\r\n"),
+             qPrintable(boxes.boxes[1].text));
+    QCOMPARE(boxes.boxes[2].text,
+             QString("Error 1 in procedure Statement: no such table: tblNowhere"));
 }
 
 // A limit counts characters, never cuts a surrogate pair, and takes the excess from what was

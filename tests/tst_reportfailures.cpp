@@ -186,10 +186,12 @@ void tst_reportfailures::check(const QString& lock, const QString& view) {
     QVERIFY2(failed.boxes.size() == 1, qPrintable(failed.boxes.join("\n---\n")));
     const QString box = failed.boxes.first();
     if (told.isEmpty()) {
-        const QString reason = log.first().section("\t(", 1).chopped(1);
+        // The log keeps the statement that failed, for support; the box says what went wrong.
+        const QString reason = log.first().section("\t(", 1).chopped(1).section(" [", 0, 0);
         QVERIFY2(box.startsWith("Error ") && box.contains(" in " + label + "\r\n"),
                  qPrintable(box));
-        QVERIFY2(box.contains("Error = '" + reason + "'"), qPrintable(box + "\n" + reason));
+        QVERIFY2(box.contains("Error = '" + reason + "'\r\n") && !box.contains('['),
+                 qPrintable(box + "\n" + reason));
     } else {
         QVERIFY2(box.startsWith(told), qPrintable(box));
     }

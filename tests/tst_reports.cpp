@@ -765,6 +765,13 @@ void tst_reports::scratchUnwritableMidSession_data() {
             << report << "journalBlocked" << false << kept;
         QTest::newRow(qPrintable(name + QString("file overwritten")))
             << report << "overwritten" << false << anew;
+        // No longer the file the program made: found before the report writes.
+        QTest::newRow(qPrintable(name + QString("replaced by another database")))
+            << report << "replacedByFile" << true << anew;
+        QTest::newRow(qPrintable(name + QString("replaced by a symbolic link")))
+            << report << "replacedByLink" << true << anew;
+        QTest::newRow(qPrintable(name + QString("replaced by a folder")))
+            << report << "replacedByFolder" << true << kept;
     }
 }
 
@@ -820,6 +827,24 @@ void tst_reports::scratchUnwritableMidSession() {
         mend = [scratch] { setImmutable(scratch, false); };
     } else if (fault == "journalBlocked") {
         QVERIFY(QDir().mkpath(scratch + "-journal/inside"));
+    } else if (fault == "replacedByFile") {
+        // A keyed copy with the same tables, put in its place in one rename.
+        QVERIFY(QFile::copy(scratch, scratch + ".copy"));
+        QCOMPARE(::rename(QFile::encodeName(scratch + ".copy").constData(),
+                          QFile::encodeName(scratch).constData()),
+                 0);
+    } else if (fault == "replacedByLink") {
+        // The file it leads to is someone else's: it stays as it is.
+        const QString elsewhere = home->file("elsewhere.txt");
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("not the program's");
+        other.close();
+        QVERIFY(QFile::remove(scratch));
+        QVERIFY(QFile::link(elsewhere, scratch));
+    } else if (fault == "replacedByFolder") {
+        QVERIFY(QFile::remove(scratch));
+        QVERIFY(QDir().mkpath(scratch + "/inside"));
     } else {
         QFile junk(scratch);
         QVERIFY(junk.open(QIODevice::ReadWrite));
@@ -828,8 +853,7 @@ void tst_reports::scratchUnwritableMidSession() {
     const auto mended = qScopeGuard([&] { mend(); });
 
     QCOMPARE(run(), firstShown ? rows : QString());
-    if (!firstShown)
-        QCOMPARE(told.size(), 1);
+    QCOMPARE(told.size(), firstShown ? 0 : 1);
     QCOMPARE(run(), rows);
     QCOMPARE(run(), rows);
     const QString log = home->errorLog();
@@ -837,6 +861,11 @@ void tst_reports::scratchUnwritableMidSession() {
     QVERIFY2(log.contains("The report scratch database " + QDir::toNativeSeparators(scratch)) &&
                  log.contains(logged),
              qPrintable(log));
+    if (fault == "replacedByLink") {
+        QFile elsewhere(home->file("elsewhere.txt"));
+        QVERIFY(elsewhere.open(QIODevice::ReadOnly));
+        QCOMPARE(elsewhere.readAll(), QByteArray("not the program's"));
+    }
 }
 
 TREVANO_TEST_MAIN(tst_reports)
