@@ -424,8 +424,10 @@ StagedRestore StageRestore(const QString& source, const QString& dbPath, const Q
 }
 
 void RemoveUnfinishedRestores(const QString& dbPath) {
-    // The names StageRestore's temporary file takes.
-    for (const QString& kept : RemoveLeftovers(dbPath, QStringLiteral("\\.restore-[A-Za-z0-9]{6}")))
+    // The names StageRestore's temporary file takes, and the files beside it of a restore
+    // killed while the copy's journal mode was set.
+    for (const QString& kept :
+         RemoveLeftovers(dbPath, QStringLiteral("\\.restore-[A-Za-z0-9]{6}(-wal|-shm)?")))
         LogError(QStringLiteral("Cannot remove the unfinished restore %1")
                      .arg(QDir::toNativeSeparators(kept)));
 }

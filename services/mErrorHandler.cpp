@@ -80,6 +80,11 @@ QString ErrorBoxText(const QString& label, const AppError& error) {
 }
 
 void ShowProcedureError(const QString& procedure, const AppError& error) {
+    // The box names no statement; the log keeps the one that failed for support.
+    if (!error.statement.isEmpty())
+        LogError(QStringLiteral("Error %1 in procedure %2\t(%3)")
+                     .arg(error.number)
+                     .arg(procedure, error.LogText()));
     Boxes::Show(ProductName(),
                 QStringLiteral("Error %1 in procedure %2: %3")
                     .arg(error.number)

@@ -595,10 +595,13 @@ void tst_backup::restoreKilledAtItsQuestion() {
     const QByteArray before = readAll(home->databasePath());
     const QString other = home->file("main.mdb.restore-notes.txt"); // not a copy of ours
     QFile(other).open(QIODevice::WriteOnly);
+    // What a restore killed while it set its copy's journal mode leaves beside it.
+    for (const char* name : {"main.mdb.restore-a1B2c3-wal", "main.mdb.restore-a1B2c3-shm"})
+        QFile(home->file(name)).open(QIODevice::WriteOnly);
 
     const QByteArray said = killChildAt({"restore", gConn->Path(), source}, "asking");
     QVERIFY2(said.contains("asking"), said.constData());
-    QCOMPARE(stagedCopies().size(), 2);
+    QCOMPARE(stagedCopies().size(), 4);
     QCOMPARE(readAll(home->databasePath()), before);
 
     RemoveUnfinishedRestores(gDBPath);

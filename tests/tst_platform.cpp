@@ -321,6 +321,10 @@ void tst_platform::errorLogLines() {
                                       "tblNowhere [" +
                                       select + "])\n"),
              qPrintable(home.errorLog()));
+    QVERIFY2(home.errorLog().contains("\tError 1 in procedure Statement\t(no such table: "
+                                      "tblNowhere [" +
+                                      select + "])\n"),
+             qPrintable(home.errorLog()));
     QCOMPARE(boxes.boxes.size(), 3);
     QVERIFY2(boxes.boxes[1].text.contains("\r\nError = 'no such table: tblNowhere'\r\n"),
              qPrintable(boxes.boxes[1].text));
