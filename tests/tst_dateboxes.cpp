@@ -109,8 +109,7 @@ QDateTimeEdit* tst_dateboxes::openBox(const QString& which, const char* name) {
 }
 
 // Every kind of box: each display pattern, a click into its first, a middle and its last
-// section (a month shown by name takes no digits, so no row types into one). Digits that fill
-// a section run on into the next one.
+// section, a month shown by name too. Digits that fill a section run on into the next one.
 void tst_dateboxes::clickAndType_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("box");
@@ -135,6 +134,17 @@ void tst_dateboxes::clickAndType_data() {
     QTest::newRow("report end time: minutes")
         << "database report"
         << "dtpEndTime" << int(QDateTimeEdit::MinuteSection) << "15" << QVariant(QTime(8, 15));
+    QTest::newRow("report start date: month by name")
+        << "database report"
+        << "dtpStartDate" << int(QDateTimeEdit::MonthSection) << "11"
+        << QVariant(QDate(2010, 11, 3));
+    QTest::newRow("report end date: month by name, on into the year")
+        << "database report"
+        << "dtpEndDate" << int(QDateTimeEdit::MonthSection) << "42019"
+        << QVariant(QDate(2019, 4, 3));
+    QTest::newRow("report end date: month 09 by name")
+        << "database report"
+        << "dtpEndDate" << int(QDateTimeEdit::MonthSection) << "09" << QVariant(QDate(2010, 9, 3));
     QTest::newRow("archive start date: year") << "archive"
                                               << "dtpStartDate" << int(QDateTimeEdit::YearSection)
                                               << "2019" << QVariant(QDate(2019, 2, 3));
