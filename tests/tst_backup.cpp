@@ -102,8 +102,9 @@ private:
 };
 
 void tst_backup::init() {
-    // The rows of this leave the database as it was: they only choose files to restore.
-    if (home.enter(QTest::currentTestFunction() == QByteArray("restoreChangesNothing"))) {
+    // The rows of these leave the database as it was: they write only in the documents.
+    const QByteArray function = QTest::currentTestFunction();
+    if (home.enter(function == "restoreChangesNothing" || function == "partFilesOfOthersStay")) {
         QVERIFY(QDir(documents).removeRecursively() && QDir().mkpath(documents));
         QFile::remove(home->file("error.log"));
         return;
