@@ -75,7 +75,7 @@ class tst_backup : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { home.reset(); }
+    void cleanup() { home.leave(); }
     void backupThenRestore();
     void restoreChangesNothing_data();
     void restoreChangesNothing();
@@ -94,7 +94,7 @@ private slots:
     void restoreKilledAtItsQuestion();
 
 private:
-    std::unique_ptr<TestHome> home;
+    RowHome home;
     QString documents;
     QStringList stagedCopies() const {
         return QDir(home->path()).entryList({"main.mdb.restore*"}, QDir::Files | QDir::Hidden);
@@ -102,10 +102,17 @@ private:
 };
 
 void tst_backup::init() {
-    home = std::make_unique<TestHome>();
+    // The rows of these leave the database as it was: they write only in the documents.
+    const QByteArray function = QTest::currentTestFunction();
+    if (home.enter(function == "restoreChangesNothing" || function == "partFilesOfOthersStay")) {
+        QVERIFY(QDir(documents).removeRecursively() && QDir().mkpath(documents));
+        QFile::remove(home->file("error.log"));
+        return;
+    }
     home->openGlobals();
     documents = GetMyDocumentsPath();
     QDir().mkpath(documents);
+    FixtureWrite write;
     for (int i = 1; i <= 4; ++i)
         gConn->Insert(
             "INSERT INTO tblEvents (dtDateTime, tButtonCode, tButtonName) VALUES (?, ?, ?)",
@@ -114,6 +121,7 @@ void tst_backup::init() {
     gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES ('Site 001', '', 1)");
     gConn->Execute("INSERT INTO tblReaders VALUES ('0123ABCD', 'Reader 1')");
     gConn->Execute("UPDATE tblOperators SET Password = 'changed' WHERE LoginName = 'MASTER'");
+    write.commit();
 }
 
 void tst_backup::backupThenRestore() {

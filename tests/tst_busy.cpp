@@ -2,6 +2,7 @@
 // entry and every push button of every page is disabled and refused on every path, a port
 // change reaches no other station, and closing the window waits for the sequence.
 #include "AssistiveClient.h"
+#include "BriskTimings.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "HelpViewer.h"
@@ -33,8 +34,8 @@
 
 namespace {
 
-// A fifth of the line's pauses and time-outs: the simulated station answers at once.
-const cLinkTimings kTimings = cLinkTimings().Scaled(0.2);
+// A fifth of the line's pauses: the simulated station answers at once.
+const cLinkTimings kTimings = BriskTimings(0.2);
 
 QString modalClass() {
     QWidget* modal = QApplication::activeModalWidget();

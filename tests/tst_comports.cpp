@@ -1,5 +1,6 @@
 // The port dialog: which device each COM opens, the devices the system offers, and what is
 // stored for the choice.
+#include "BriskTimings.h"
 #include "ConnectChecks.h"
 #include "ConnectWindow.h"
 #include "SimulatedDock.h"
@@ -104,7 +105,7 @@ private slots:
     // What is checked is which device opens and what is stored, not the line's pace.
     void init() {
         openWindow();
-        window->SerialLink().setTimings(cLinkTimings().Scaled(0.2));
+        window->SerialLink().setTimings(BriskTimings(0.2));
     }
     void cleanup() { closeWindow(); }
 

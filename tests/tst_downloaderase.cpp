@@ -1,5 +1,6 @@
 // Erasing the reader from the download page and the Tools menu: tried again on Yes, sent only
 // once a reader still sending has finished, and said on the status bar only for that moment.
+#include "BriskTimings.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -115,7 +116,7 @@ void tst_downloaderase::erasedSaidForThatMoment() {
     QFETCH(QString, then);
     SimulatedDock dock;
     dock.setLog(DockStation::MakeTouches(3, 1, {"12AB3F"}, kDay));
-    frmMdiDownload* page = openPage(dock, cLinkTimings().Scaled(0.2));
+    frmMdiDownload* page = openPage(dock, BriskTimings(0.2));
     QVERIFY(page);
     BoxRecorder boxes;
     boxes.answers = {Boxes::AnswerYes};

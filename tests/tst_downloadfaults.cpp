@@ -1,5 +1,6 @@
 // Downloads of the page that fail at the reader or at the database: nothing stored, the reader
 // neither erased nor its clock set.
+#include "BriskTimings.h"
 #include "DatabaseKey.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
@@ -10,7 +11,7 @@
 
 namespace {
 // These tests look at what a failed download leaves, not at the line's pace.
-const cLinkTimings kRowsNotPace = cLinkTimings().Scaled(0.2);
+const cLinkTimings kRowsNotPace = BriskTimings(0.2);
 } // namespace
 
 class tst_downloadfaults : public QObject, private DownloadPageFixture {

@@ -1,5 +1,6 @@
 // The line while the program stays connected: a walk logged live is downloaded; a line that
 // goes during a download ends it at once, with nothing stored.
+#include "BriskTimings.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "ListChecks.h"
@@ -126,7 +127,7 @@ void tst_downloadlive::rowsAtTheLimitsShowWhole() {
             {DockStation::WallClock(QDate(2026, 9 + i / 8, 28), QTime(i, 58)), codes.at(i % 2)});
     dock.setLog(touches);
     // The rows are what this looks at, not the line's pace.
-    frmMdiDownload* page = openPage(dock, cLinkTimings().Scaled(0.2));
+    frmMdiDownload* page = openPage(dock, BriskTimings(0.2));
     QVERIFY(page);
     window->show(); // at its first size
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

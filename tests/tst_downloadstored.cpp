@@ -1,6 +1,7 @@
 // A reader stored but not erased, downloaded again: the touches already stored are not stored
 // twice, and the page says how many there were; a reader that accepted its erase: every touch
 // it sends next is new.
+#include "BriskTimings.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -91,7 +92,7 @@ void tst_downloadstored::erasedThenTouchedAgain() {
     const QByteArray hour = marker(10, dayCode(kDay));
     SimulatedDock dock;
     dock.setReaderId(kReaderId);
-    frmMdiDownload* page = openPage(dock, cLinkTimings().Scaled(0.2)); // rows, not pace
+    frmMdiDownload* page = openPage(dock, BriskTimings(0.2)); // rows, not pace
     QVERIFY(page);
     BoxRecorder boxes;
     auto* downloadButton = page->findChild<QPushButton*>("cmdOnline_0");

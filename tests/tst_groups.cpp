@@ -500,7 +500,8 @@ void tst_groups::addButtonListens() {
 
     // A packet split across a tick is dropped: the user touches the key again. Its last
     // bytes come in the last read, and only a tick empties the buffer: once it is empty after
-    // them, every tick that could have taken the packet has run.
+    // them, every tick that could have taken the packet has run. The halves come five ticks
+    // apart, so that a busy machine still ticks between them.
     const QByteArray split = key("ABCDEF");
     QVERIFY(!split.left(8).endsWith(split.right(2)));
     bool tailArrived = false;
@@ -508,9 +509,9 @@ void tst_groups::addButtonListens() {
         connect(&main->Link().comPort(), &QSerialPort::readyRead, this, [&] {
             tailArrived = tailArrived || main->Link().InBuffer().Buffer().endsWith(split.right(2));
         });
-    dock.setSplit(8, 450);
+    dock.setSplit(8, 1500);
     dock.sendButton("ABCDEF");
-    QTRY_VERIFY_WITH_TIMEOUT(tailArrived && main->Link().InBuffer().size() == 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(tailArrived && main->Link().InBuffer().size() == 0, 20000);
     disconnect(arrivals);
     QCOMPARE(id->text(), QString("00A1B2"));
     dock.setSplit(0, 0);

@@ -88,6 +88,7 @@ const QMap<QString, QString> kCodes{{"gate", "00A001"}, {"yard", "00A002"}, {"wi
 // "A 10 08:00 gate": reader A (or B, C) touched the gate on 2026-03-10 at 08:00:00; seconds may
 // be given ("23:59:59").
 void touches(const QStringList& script) {
+    FixtureWrite write;
     for (const QString& line : script) {
         const QStringList p = line.split(' ');
         const QString time = p.at(2).size() == 5 ? p.at(2) + ":00" : p.at(2);
@@ -96,6 +97,7 @@ void touches(const QStringList& script) {
                                : kReaderC,
               QString("2026-03-%1 %2").arg(p.at(1), time), kCodes.value(p.at(3)));
     }
+    write.commit();
 }
 
 // "10 08:00:00" as a moment of March 2026 (wall-clock, as the dialogs build it).
@@ -187,7 +189,7 @@ private slots:
     void previewFailures();
 
 private:
-    std::unique_ptr<TestHome> home;
+    RowHome home;
 };
 
 void tst_incidentreports::initTestCase() {
@@ -197,14 +199,26 @@ void tst_incidentreports::initTestCase() {
 }
 
 void tst_incidentreports::init() {
-    home = std::make_unique<TestHome>();
-    home->openGlobals();
     gCompanyInfo = {};
+    // The rows of these change no more than the touches and the site setup.
+    const QByteArray function = QTest::currentTestFunction();
+    const bool former = home.enter(function == "incidentRows" || function == "sitesRows");
+    if (!former)
+        home->openGlobals();
+    FixtureWrite write;
+    const QStringList left =
+        former ? QStringList{"tblEvents", "tblButtons", "tblListItems", "tblReaders"}
+               : QStringList();
+    for (const QString& table : left) {
+        gConn->Execute(QString("DELETE FROM %1").arg(table));
+        gConn->Execute("DELETE FROM sqlite_sequence WHERE name = ?", {table});
+    }
     addSiteSetup();
+    write.commit();
 }
 
 void tst_incidentreports::cleanup() {
-    home.reset();
+    home.leave();
 }
 
 void tst_incidentreports::incidentRows_data() {

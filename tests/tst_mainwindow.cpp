@@ -106,14 +106,17 @@ class tst_mainwindow : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        home = std::make_unique<TestHome>();
-        home->openGlobals();
+        // The rows of these write nothing.
+        const QByteArray function = QTest::currentTestFunction();
+        if (!home.enter(function == "entryRules" || function == "masks" ||
+                        function == "companyLinesShowWhole"))
+            home->openGlobals();
         offline = std::make_unique<BoxRecorder>(); // answers the box of the port that does not open
         gDocked = false;
     }
     void cleanup() {
         offline.reset();
-        home.reset();
+        home.leave();
     }
     void entryRules_data();
     void entryRules();
@@ -150,7 +153,7 @@ private slots:
     void textsSpeakOfWhatTheUserHas();
 
 private:
-    std::unique_ptr<TestHome> home;
+    RowHome home;
     std::unique_ptr<BoxRecorder> offline;
 };
 

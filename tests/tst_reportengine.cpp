@@ -161,7 +161,7 @@ private slots:
     void saveAsPdfWithTheProposedName();
 
 private:
-    std::unique_ptr<TestHome> home;
+    RowHome home;
 };
 
 void tst_reportengine::initTestCase() {
@@ -171,12 +171,16 @@ void tst_reportengine::initTestCase() {
 }
 
 void tst_reportengine::init() {
-    home = std::make_unique<TestHome>();
-    home->openGlobals();
+    // The rows of these fill the report table anew or use no table at all.
+    const QByteArray function = QTest::currentTestFunction();
+    if (!home.enter(function == "pageBreaks" || function == "growthAddsUp" ||
+                    function == "captionCodes" || function == "codesInsideValues" ||
+                    function == "displayFormats"))
+        home->openGlobals();
 }
 
 void tst_reportengine::cleanup() {
-    home.reset();
+    home.leave();
 }
 
 void tst_reportengine::pageBreaks_data() {

@@ -183,19 +183,30 @@ private slots:
     void scratchUnwritableMidSession();
 
 private:
-    std::unique_ptr<TestHome> home;
+    RowHome home;
 };
 
 void tst_reports::init() {
-    home = std::make_unique<TestHome>();
-    home->openGlobals();
+    // The rows of these add no more than readers and tours.
+    const QByteArray function = QTest::currentTestFunction();
+    if (home.enter(function == "refusals" || function == "everyKeyReachesItsMaker" ||
+                   function == "columnWidths")) {
+        FixtureWrite write;
+        for (const char* table : {"tblReaders", "tblTours"}) {
+            gConn->Execute(QString("DELETE FROM %1").arg(table));
+            gConn->Execute("DELETE FROM sqlite_sequence WHERE name = ?", {QString(table)});
+        }
+        write.commit();
+    } else {
+        home->openGlobals();
+    }
     opened.clear();
     pageList = nullptr;
     arrowWhileOpen = false;
 }
 
 void tst_reports::cleanup() {
-    home.reset();
+    home.leave();
 }
 
 void tst_reports::entriesInOrder_data() {

@@ -163,9 +163,8 @@ class tst_storeagain : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        // The rows of the store table share one program folder, emptied before each: a new
-        // folder for every row would take most of the program's time.
-        if (home && sharesHome()) {
+        // The rows of the store table share one program folder, emptied before each.
+        if (home.enter(QTest::currentTestFunction() == QByteArray("storeAgain"))) {
             gConn->Execute("DELETE FROM tblEvents");
             gConn->Execute("DELETE FROM sqlite_sequence WHERE name = 'tblEvents'");
             gConn->Execute("DROP TABLE IF EXISTS tblReaderLog");
@@ -173,13 +172,11 @@ private slots:
             QFile::remove(home->file("error.log"));
             return;
         }
-        home = std::make_unique<TestHome>();
         home->openGlobals();
     }
     void cleanup() {
         gReceiveEnabled = false;
-        if (!sharesHome())
-            home.reset();
+        home.leave();
     }
 
     void storeAgain_data();
@@ -188,8 +185,7 @@ private slots:
     void recordTravels();
 
 private:
-    static bool sharesHome() { return QTest::currentTestFunction() == QByteArray("storeAgain"); }
-    std::unique_ptr<TestHome> home;
+    RowHome home;
 };
 
 void tst_storeagain::storeAgain_data() {

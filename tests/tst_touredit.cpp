@@ -119,13 +119,20 @@ private:
     // The editor on `tour` (shown, not modal), as the setup page opens it.
     std::unique_ptr<frmEditTour> openEditor(qint64 tour, const QString& name = "Tour 001");
 
-    std::unique_ptr<TestHome> home;
+    RowHome home;
     qint64 north = 0, east = 0, tour1 = 0, tour2 = 0;
 };
 
 void tst_touredit::init() {
-    home = std::make_unique<TestHome>();
+    // The rows of these change no more than the first tour's points.
+    const QByteArray function = QTest::currentTestFunction();
+    if (home.enter(function == "listEditing" || function == "saveChecks" ||
+                   function == "intervalDialog")) {
+        gConn->Execute("DELETE FROM tblTourPoints");
+        return;
+    }
     home->openGlobals();
+    FixtureWrite write;
     // Sites are listed by name: East first.
     north = addGroup("North", 1);
     addButton(north, "00000A", "Gate");
@@ -136,10 +143,11 @@ void tst_touredit::init() {
     addButton(addGroup("Incidents", 2), "0000F1", "Fire");
     tour1 = addTour("Tour 001");
     tour2 = addTour("Tour 002");
+    write.commit();
 }
 
 void tst_touredit::cleanup() {
-    home.reset();
+    home.leave();
 }
 
 std::unique_ptr<frmEditTour> tst_touredit::openEditor(qint64 tour, const QString& name) {

@@ -1,6 +1,7 @@
 // An erase after a download that went unconfirmed, over the simulated docking station: where
 // the reader may have been erased (its answer lost, or erased by hand since), every touch of its
 // next log is stored; where it certainly kept its log, nothing is stored twice.
+#include "BriskTimings.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
@@ -50,7 +51,7 @@ void tst_unconfirmederase::unsureErase() {
     dock.setLogSlots(log);
     dock.setEraseAnswerLost(answerLost);
     dock.setStatuses(0, 0, answerLost ? 0 : 1);
-    frmMdiDownload* page = openPage(dock, cLinkTimings().Scaled(0.2)); // rows, not pace
+    frmMdiDownload* page = openPage(dock, BriskTimings(0.2)); // rows, not pace
     QVERIFY(page);
     BoxRecorder boxes;
     boxes.answers = {Boxes::AnswerNo, Boxes::AnswerYes};
