@@ -179,7 +179,7 @@ void tst_seriallink::waitFor() {
     dock->setSilentRequests(words.contains("silent1") ? 1 : 0);
     dock->setCorruptReplies(words.contains("corrupt1") ? 1 : 0);
     if (words.contains("late")) {
-        dock->setLatency(1700);
+        dock->setLatency(1850); // halfway between try 1 giving up and try 2
         dock->setAnswerLimit(1);
     }
 
