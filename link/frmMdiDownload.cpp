@@ -78,13 +78,10 @@ frmMdiDownload::frmMdiDownload(cLinkHost& linkHost, QWidget* parent)
     layout->addWidget(lblRptDate, 3, 0, 1, 3);
     connect(cmdOnline_0, &QPushButton::clicked, this, &frmMdiDownload::DownloadReader);
     connect(cmdOnline_1, &QPushButton::clicked, this, [this] { EraseRequest(false); });
-    connect(&host.Link().Sequences(), &cLinkSequences::RunningChanged, this,
-            &frmMdiDownload::ShowButtons);
     SetupColumns();
     lvwDownload->installEventFilter(this);
     SizeColumns();
     busy = false;
-    ShowButtons();
     Translate();
 }
 
@@ -124,14 +121,8 @@ bool frmMdiDownload::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMdiDownload::setControlsEnabled(bool enabled) {
+    // The page's buttons are held by the main window while the download's sequence runs.
     host.SetToolbarEnabled(enabled);
-    ShowButtons();
-}
-
-void frmMdiDownload::ShowButtons() {
-    const bool usable = !busy && !host.Link().Sequences().Running();
-    cmdOnline_0->setEnabled(usable);
-    cmdOnline_1->setEnabled(usable);
 }
 
 bool frmMdiDownload::Held() const {

@@ -36,8 +36,6 @@ private:
     void SetupColumns();
     void SizeColumns();
     void setControlsEnabled(bool enabled);
-    // Usable while no download of this page and no link sequence runs.
-    void ShowButtons();
 
     cLinkHost& host;
     bool busy = false;
