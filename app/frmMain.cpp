@@ -184,7 +184,8 @@ void frmMain::Bind(QAction* action, std::function<void()> handler) {
 }
 
 void frmMain::setUserType(int vNewValue) {
-    userType = static_cast<qint16>(vNewValue);
+    // Kept in 16 bits, as the window has always stored it.
+    userType = static_cast<Operator::Type>(static_cast<qint16>(vNewValue));
     ApplyEntries();
 }
 

@@ -45,8 +45,9 @@ public:
     bool Docked() const override;
     void ShowDockingDetect(bool IsDetected);
     void ShowOnlineMode(bool IsOnline);
-    int UserType() const { return userType; }
-    // Also shows or hides, and enables or disables, what only the master user may use.
+    Operator::Type UserType() const { return userType; }
+    // Also shows or hides, and enables or disables, what only the master user may use. Takes the
+    // number the login gives (as stored in "LastLogin").
     void setUserType(int vNewValue);
     void GoOnline();
 
@@ -99,7 +100,7 @@ private:
     void GoRestore();
     QAction* addEntry(QMenu* menu, const QString& name);
 
-    qint16 userType = 0;
+    Operator::Type userType = Operator::None;
     qint16 iComPort = 1;
     // Every device the port dialog offered in this run (see frmPrpComms::setKnownDevices).
     QStringList comDevices;

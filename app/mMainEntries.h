@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mOperators.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,7 @@
 // sequence or a modal dialog holds the window, and the toolbar mask of the page shown ("0111"
 // on the home page; character i for toolbar button i).
 struct MainEntryInputs {
-    int userType = 0; // 1 the master user, 2 the plain user, 0 nobody logged in yet
+    Operator::Type userType = Operator::None; // None: nobody logged in yet
     bool docked = false;
     bool busy = false;
     QString mask = QStringLiteral("1111");

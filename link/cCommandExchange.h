@@ -32,24 +32,24 @@ public:
     // code when bAcceptAll), up to Retries tries of WaitMilliseconds each. On Done
     // ReceivedCmdAndData holds the reply's data bytes, code first; otherwise it is left alone.
     // `isReply`, when given, must also accept the whole frame.
-    LinkResult WaitFor(int Retries, quint8 DestinationID, const QByteArray& SendCommand,
-                       int WaitMilliseconds, quint8 ExpectCommand, bool bAcceptAll,
-                       QByteArray& ReceivedCmdAndData,
-                       const std::function<bool(const QByteArray& frame)>& isReply = {});
+    [[nodiscard]] LinkResult
+    WaitFor(int Retries, quint8 DestinationID, const QByteArray& SendCommand, int WaitMilliseconds,
+            quint8 ExpectCommand, bool bAcceptAll, QByteArray& ReceivedCmdAndData,
+            const std::function<bool(const QByteArray& frame)>& isReply = {});
 
     // Waits until the line has been quiet for QuietMs, then empties the receive buffer.
     // `waiting` is called meanwhile with the milliseconds waited; false from it cancels.
     // Failed when the line never went quiet within QuietLimitMs.
-    LinkResult WaitQuiet(const Waiting& waiting = {});
+    [[nodiscard]] LinkResult WaitQuiet(const Waiting& waiting = {});
 
     // The reader commands: each waits for the quiet line (with `waiting`), then sends once with
     // its tries. Done only when the reader accepted (reply byte 1 is 0).
-    LinkResult Erase(const Waiting& waiting = {});
-    LinkResult TxNewDate(quint8 hour, quint8 minute, quint8 dayHigh, quint8 dayLow,
-                         const Waiting& waiting = {});
+    [[nodiscard]] LinkResult Erase(const Waiting& waiting = {});
+    [[nodiscard]] LinkResult TxNewDate(quint8 hour, quint8 minute, quint8 dayHigh, quint8 dayLow,
+                                       const Waiting& waiting = {});
     // Hour and minute are taken from the one moment, so they always belong together.
-    LinkResult SetClock(const QDateTime& moment, const Waiting& waiting = {});
-    LinkResult SetOptions(quint8 options, const Waiting& waiting = {});
+    [[nodiscard]] LinkResult SetClock(const QDateTime& moment, const Waiting& waiting = {});
+    [[nodiscard]] LinkResult SetOptions(quint8 options, const Waiting& waiting = {});
 
     const cLinkTimings& Timings() const { return timings; }
 
@@ -62,10 +62,11 @@ public:
     Frames Sent() const { return sent; }
 
 private:
-    LinkResult WaitQuietOnce(const Waiting& waiting);
-    LinkResult Command(const cLinkTimings::Exchange& exchange, const QByteArray& command,
-                       quint8 expect, bool acceptAll, const Waiting& waiting,
-                       const std::function<bool(const QByteArray& frame)>& isReply = {});
+    [[nodiscard]] LinkResult WaitQuietOnce(const Waiting& waiting);
+    [[nodiscard]] LinkResult
+    Command(const cLinkTimings::Exchange& exchange, const QByteArray& command, quint8 expect,
+            bool acceptAll, const Waiting& waiting,
+            const std::function<bool(const QByteArray& frame)>& isReply = {});
 
     cLinkLine& line;
     const cLinkTimings timings;

@@ -167,7 +167,7 @@ bool cDownloadSession::TakePackets() {
             }
             continue; // not a packet of the log
         }
-        const int status = ProcessPacket(frame);
+        const PacketResult status = ProcessPacket(frame);
         setProgress(packetsReceived);
         if (expectedPackets > 0)
             emit progressText(QString::number(qRound(100.0 * packetsReceived / expectedPackets)) +
@@ -175,20 +175,20 @@ bool cDownloadSession::TakePackets() {
         if (finished)
             return false; // stopped meanwhile
         switch (status) {
-        case -3:
+        case PacketResult::NoReader:
             Fail(Translate(QStringLiteral("Reader not detected. Check reader and try again.")));
             return false;
-        case -2:
+        case PacketResult::DownloadError002:
             Fail(Translate(QStringLiteral("Download Error")) + QStringLiteral(" (002)"));
             return false;
-        case -1:
+        case PacketResult::DownloadError:
             Fail(Translate(QStringLiteral("Download Error")));
             return false;
-        case 0:
+        case PacketResult::GoOn:
             tmrTimeout.stop();
             tmrTimeout.start();
             break;
-        default:
+        case PacketResult::Complete:
             // The last packet the record count announces: whatever follows it now is too many.
             tmrGetPackets.stop();
             tmrTimeout.stop();
@@ -230,10 +230,10 @@ void cDownloadSession::Complete() {
         Fail(Translate(QStringLiteral("Download Error")));
 }
 
-int cDownloadSession::ProcessPacket(const QByteArray& frame) {
+cDownloadSession::PacketResult cDownloadSession::ProcessPacket(const QByteArray& frame) {
     if (frame.size() >= kDownloadFrameLength) {
         if (static_cast<quint8>(frame.at(Frame::kDataOffset)) != kReplyDownloadData)
-            return 0;
+            return PacketResult::GoOn;
         ++packetsReceived;
         if (packetsReceived == 1) {
             const cDownloadHeader header = ReadFirstPacket(frame);
@@ -243,7 +243,7 @@ int cDownloadSession::ProcessPacket(const QByteArray& frame) {
             if (firmwareMode && firmware == QLatin1String("V08"))
                 firmware = QStringLiteral("V06");
             if (header.RecordCount == kRecordCountError)
-                return -1;
+                return PacketResult::DownloadError;
             recordCount = header.RecordCount;
             expectedPackets = ExpectedPacketCount(recordCount);
             emit readerId(pipeId);
@@ -252,16 +252,16 @@ int cDownloadSession::ProcessPacket(const QByteArray& frame) {
         }
         // Every mode takes the whole stream and checks it before it believes the first packet.
         packets.Add(frame).Tag = packetsReceived;
-        return packetsReceived >= expectedPackets ? 1 : 0;
+        return packetsReceived >= expectedPackets ? PacketResult::Complete : PacketResult::GoOn;
     }
     if (frame.size() < Frame::kDataOffset + 9)
-        return 0;
+        return PacketResult::GoOn;
     const QByteArray status = frame.mid(Frame::kDataOffset + 1, 8);
     if (status == QByteArray(8, '\x01'))
-        return -2;
+        return PacketResult::DownloadError002;
     if (status == QByteArray(8, '\xFF'))
-        return -3;
-    return 0;
+        return PacketResult::NoReader;
+    return PacketResult::GoOn;
 }
 
 bool cDownloadSession::ProcessData(QString& unreadable) {

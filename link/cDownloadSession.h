@@ -53,6 +53,14 @@ signals:
 
 private:
     enum class Phase { Starting, WaitingForQuiet, Receiving, CheckingEnd, Finished };
+    // What one frame taken from the line means for the run.
+    enum class PacketResult {
+        GoOn,             // a packet before the last, or a frame that is no packet of the log
+        Complete,         // the last packet the record count announces
+        DownloadError,    // the first packet's record count says the reader failed
+        DownloadError002, // the reader's status reply: the download failed
+        NoReader,         // the reader's status reply: no reader in the dock
+    };
 
     void tmrStart_Timer();
     void tmrGetPackets_Timer();
@@ -60,8 +68,7 @@ private:
     void SendRequest();
     // Takes every frame waiting; false when the run ended with one of them.
     bool TakePackets();
-    // 1 complete, 0 go on, -1 download error, -2 download error (002), -3 no reader.
-    int ProcessPacket(const QByteArray& frame);
+    PacketResult ProcessPacket(const QByteArray& frame);
     void Complete();
     // False when the touches could not be decoded; `unreadable` then says why the database
     // could not name their buttons, where that was the cause.

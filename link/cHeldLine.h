@@ -14,7 +14,9 @@ public:
     cHeldLine(cLinkLine& held, std::function<bool()> stillSame)
         : line(held), same(std::move(stillSame)) {}
 
-    bool WriteFrame(const QByteArray& frame) override { return IsOpen() && line.WriteFrame(frame); }
+    [[nodiscard]] bool WriteFrame(const QByteArray& frame) override {
+        return IsOpen() && line.WriteFrame(frame);
+    }
     cInBuffer& InBuffer() override { return line.InBuffer(); }
     qint64 QuietMs() const override { return line.QuietMs(); }
     bool IsOpen() const override { return line.IsOpen() && same(); }

@@ -11,7 +11,7 @@ class cInBuffer;
 class cLinkLine {
 public:
     virtual ~cLinkLine() = default;
-    virtual bool WriteFrame(const QByteArray& frame) = 0;
+    [[nodiscard]] virtual bool WriteFrame(const QByteArray& frame) = 0;
     virtual cInBuffer& InBuffer() = 0;
     // Milliseconds since the last byte arrived.
     virtual qint64 QuietMs() const = 0;

@@ -45,7 +45,7 @@ public:
     cInBuffer& InBuffer() override { return buffer; }
 
     // Writes one frame in one output call; false when the port is closed or refuses it.
-    bool WriteFrame(const QByteArray& frame) override;
+    [[nodiscard]] bool WriteFrame(const QByteArray& frame) override;
 
     // Sends SendCommand in one frame and waits for the reply whose code is ExpectCommand (any
     // code when bAcceptAll), up to Retries tries of WaitMilliseconds each. On true

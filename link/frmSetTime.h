@@ -24,8 +24,8 @@ protected:
 private:
     void ShowPCTime();
     void LoadReaderSettings();
-    LinkResult SendTime(cCommandExchange& exchange);
-    LinkResult SendReaderOptions(cCommandExchange& exchange);
+    [[nodiscard]] LinkResult SendTime(cCommandExchange& exchange);
+    [[nodiscard]] LinkResult SendReaderOptions(cCommandExchange& exchange);
     void cmdSendRealTime_Click();
 
     cSerialLink& link;

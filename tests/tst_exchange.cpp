@@ -22,7 +22,7 @@ const cLinkTimings kTimings = cLinkTimings().Scaled(0.1);
 enum class Command { Erase, Clock, Options };
 enum class Reader { Accepts, Refuses, Silent, LostBefore, LostWhileWaiting, OtherPort };
 
-LinkResult run(cCommandExchange& exchange, Command command) {
+[[nodiscard]] LinkResult run(cCommandExchange& exchange, Command command) {
     switch (command) {
     case Command::Erase:
         return exchange.Erase();

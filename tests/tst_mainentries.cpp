@@ -152,7 +152,8 @@ void tst_mainentries::everyEntryInEveryState() {
         QStringList out;
         for (const bool docked : {true, false})
             for (const QString mask : {"0111", "1000"}) {
-                const MainEntryState s = MainEntry(name, {userType, docked, busy, mask});
+                const MainEntryState s =
+                    MainEntry(name, {Operator::Type(userType), docked, busy, mask});
                 out << QString("%1%2").arg(s.visible ? "v" : "-").arg(s.enabled ? "e" : "-");
             }
         return out.join(' ');
@@ -183,7 +184,7 @@ void tst_mainentries::everyActionHasItsRow() {
     frmMain w;
     w.setUserType(userType);
     w.NavigateToolbarButtons(QString("0111"));
-    const MainEntryInputs now{userType, docked, false, "0111"};
+    const MainEntryInputs now{Operator::Type(userType), docked, false, "0111"};
     QStringList faults;
     for (QAction* a : entryActions(w)) {
         const QString name = entryName(a);

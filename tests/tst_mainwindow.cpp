@@ -226,7 +226,7 @@ void tst_mainwindow::entryRules() {
     QFETCH(QString, file);
     QFETCH(QString, tools);
     QFETCH(QString, help);
-    const MainEntryInputs in{userType, docked, busy, mask};
+    const MainEntryInputs in{Operator::Type(userType), docked, busy, mask};
     const auto states = [&](const QStringList& names) {
         QStringList out;
         for (const QString& name : names) {
