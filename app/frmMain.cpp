@@ -355,7 +355,8 @@ bool frmMain::ShowHome() {
         if (!ShowPage(std::move(menu)))
             return false;
         page->Translate();
-    } catch (const AppError&) {
+    } catch (const AppError& e) {
+        HandleError(QStringLiteral("GoHome of Form frmMain"), e, false);
     }
     SetTitle(Translate(QStringLiteral("Home")));
     NavigateToolbarButtons(QStringLiteral("0111"));

@@ -123,6 +123,10 @@ private:
     QMenu* mnuUserMaintenance = nullptr;
     std::unique_ptr<cReaderOptions> readerOptions;
     cSerialLink* link = nullptr;
+    // Also a child of the page host, as a widget shown there must be. This pointer is the owner
+    // that counts: it deletes the page at once when the next one takes its place and, at the
+    // window's end, before the window stops being a frmMain (Qt deletes children only then), so no
+    // page outlives the host it calls back.
     std::unique_ptr<Page> page;
     std::unique_ptr<HelpViewer> help;
     bool closing = false;

@@ -81,7 +81,6 @@ frmMdiDownload::frmMdiDownload(cLinkHost& linkHost, QWidget* parent)
     SetupColumns();
     lvwDownload->installEventFilter(this);
     SizeColumns();
-    busy = false;
     Translate();
 }
 
@@ -125,6 +124,10 @@ void frmMdiDownload::setControlsEnabled(bool enabled) {
     host.SetToolbarEnabled(enabled);
 }
 
+bool frmMdiDownload::QueryClose() {
+    return !host.Link().Sequences().Running();
+}
+
 bool frmMdiDownload::Held() const {
     return host.Link().Sequences().Running() || QApplication::activeModalWidget() != nullptr;
 }
@@ -138,7 +141,6 @@ void frmMdiDownload::DownloadReader() {
     lblMsg->hide();
     lvwDownload->clear();
     lvwDownload->repaint();
-    busy = true;
     BusyPointer hourglass;
     setControlsEnabled(false);
     try {
@@ -170,7 +172,6 @@ void frmMdiDownload::DownloadReader() {
     } catch (const AppError& e) {
         HandleError(QStringLiteral("DownloadReader of Form frmMdiDownload"), e, false);
     }
-    busy = false;
     hourglass.Release();
     setControlsEnabled(true);
 }

@@ -17,11 +17,13 @@ class frmMdiDownload : public Page {
 public:
     explicit frmMdiDownload(cLinkHost& host, QWidget* parent = nullptr);
     void Translate() override;
-    bool QueryClose() override { return !busy; }
+    // Stays open while a download, or any other sequence on the link, runs.
+    bool QueryClose() override;
     // Neither acts while a link sequence runs or a modal dialog is up, whoever calls it.
+    // bIgnoreConfirm leaves out the question and the notice "Reader Erased". No caller passes
+    // true (a download erases through FinishDownload); the parameter stays as the design names it.
     bool EraseRequest(bool bIgnoreConfirm);
     void DownloadReader();
-    bool Busy() const { return busy; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +40,6 @@ private:
     void setControlsEnabled(bool enabled);
 
     cLinkHost& host;
-    bool busy = false;
     QPushButton* cmdOnline_0;
     QPushButton* cmdOnline_1;
     QTreeWidget* lvwDownload;

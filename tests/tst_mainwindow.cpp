@@ -1,5 +1,6 @@
 // The main window: toolbar masks, menus by user type, page switching, geometry, language,
 // help and company lines.
+#include "AppError.h"
 #include "AssistiveClient.h"
 #include "Database.h"
 #include "HelpViewer.h"
@@ -49,6 +50,17 @@ public:
     bool QueryClose() override {
         ++asked;
         return !refuse;
+    }
+};
+
+// A page whose close fails, until it may close.
+class FailingPage : public Page {
+public:
+    bool fail = true;
+    bool QueryClose() override {
+        if (fail)
+            throw AppError(AppError::PermissionDenied, "the page cannot close");
+        return true;
     }
 };
 
@@ -124,6 +136,7 @@ private slots:
     void masks();
     void wrongMaskChangesNothing();
     void refusingPageStopsTheSwitch();
+    void failedHomeStepIsLogged();
     void geometry_data();
     void geometry();
     void positionOffEveryScreen();
@@ -333,6 +346,23 @@ void tst_mainwindow::refusingPageStopsTheSwitch() {
     QCOMPARE(QString(w.CurrentPage()->metaObject()->className()), QString("frmMDISetup"));
     // The setup page titles itself by its tab.
     QCOMPARE(w.findChild<QLabel*>("lblTitle")->text(), QString("  Sites: Setup"));
+}
+
+// Home goes on past a step that failed, and the log keeps the failure.
+void tst_mainwindow::failedHomeStepIsLogged() {
+    frmMain w;
+    w.setUserType(kMaster);
+    w.show();
+    auto owned = std::make_unique<FailingPage>();
+    FailingPage* failing = owned.get();
+    QVERIFY(w.ShowPage(std::move(owned)));
+    w.GoHome();
+    QCOMPARE(w.CurrentPage(), failing);
+    QCOMPARE(w.findChild<QLabel*>("lblTitle")->text(), QString("  Home"));
+    QVERIFY2(home->errorLog().contains(
+                 "\tError 70 in GoHome of Form frmMain\t(the page cannot close)\n"),
+             qPrintable(home->errorLog()));
+    failing->fail = false;
 }
 
 void tst_mainwindow::geometry_data() {
