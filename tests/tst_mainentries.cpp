@@ -1,5 +1,5 @@
-// The rights of the main window's entries: the one table of entries in every state, and the
-// real window's actions against it.
+// The rights of the main window's entries: the one table of entries in every state, the toolbar
+// mask, and the real window's actions against them.
 #include "HelpViewer.h"
 #include "Page.h"
 #include "Settings.h"
@@ -94,6 +94,8 @@ private slots:
     void cleanup() { home.reset(); }
     void everyEntryInEveryState_data();
     void everyEntryInEveryState();
+    void toolbarMask_data();
+    void toolbarMask();
     void everyActionHasItsRow_data();
     void everyActionHasItsRow();
     void everyHandlerAsksAgain();
@@ -112,8 +114,10 @@ void tst_mainentries::everyEntryInEveryState_data() {
     QTest::addColumn<QString>("plainIdle");
     QTest::addColumn<QString>("plainBusy");
     const QString open = "ve ve ve ve", refused = "v- v- v- v-", hidden = "-- -- -- --";
-    const auto row = [](const char* name) -> QTestData& {
-        return QTest::newRow(name) << QString::fromLatin1(name);
+    QStringList rows;
+    const auto row = [&rows](const char* name) -> QTestData& {
+        rows << QString::fromLatin1(name);
+        return QTest::newRow(name) << rows.last();
     };
     // Home connects again whenever no station answers; Download waits for one.
     row("home") << "v- ve ve ve" << refused << "v- ve ve ve" << refused;
@@ -142,6 +146,12 @@ void tst_mainentries::everyEntryInEveryState_data() {
     // A name that is no entry, such as one forgotten in the table, is open to nobody.
     for (const char* none : {"mnuToolsNew", "", "mnuFileBar0", "Home", "mnuFileExit "})
         QTest::addRow("no entry: \"%s\"", none) << none << hidden << hidden << hidden << hidden;
+    // A new entry gets its rights written out here before anything else passes.
+    QStringList missing;
+    for (const QString& name : MainEntryNames())
+        if (!rows.contains(name))
+            missing << name;
+    QVERIFY2(missing.isEmpty(), qPrintable("entries without a row: " + missing.join(", ")));
 }
 
 // Who sees each entry and who may use it, in every state the window knows, written out; nobody
@@ -164,6 +174,40 @@ void tst_mainentries::everyEntryInEveryState() {
     QTEST(states(kUser, true), "plainBusy");
     QCOMPARE(states(0, false), states(kUser, false));
     QCOMPARE(states(0, true), states(kUser, true));
+    // An entry has its caption; a name that is none has no caption either.
+    QCOMPARE(MainEntryCaption(name).isEmpty(), !MainEntryNames().contains(name));
+}
+
+void tst_mainentries::toolbarMask_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("enabled"); // home download reports setup, as a mask
+    const auto row = [](const char* name, const char* mask, const char* enabled) {
+        QTest::newRow(name) << QString(mask) << QString(enabled);
+    };
+    // Each page refuses its own button.
+    row("home page", "0111", "0111");
+    row("download page", "1011", "1011");
+    row("reports page", "1101", "1101");
+    row("setup page", "1110", "1110");
+    // The window refuses a mask that does not fit its toolbar; the rule alone enables no button
+    // past the end of one.
+    row("a short mask", "01", "0100");
+    row("no mask", "", "0000");
+}
+
+// Each toolbar button follows its own character of the mask: seen for the master user while the
+// station answers, the one state in which nothing else refuses a button.
+void tst_mainentries::toolbarMask() {
+    QFETCH(QString, mask);
+    QString enabled;
+    for (const char* name : {"home", "download", "reports", "setup"}) {
+        const MainEntryState s = MainEntry(name, {Operator::Type(kMaster), true, false, mask});
+        QVERIFY(s.visible);
+        enabled += s.enabled ? '1' : '0';
+    }
+    QTEST(enabled, "enabled");
+    // The order the toolbar shows them in, which the characters follow.
+    QCOMPARE(MainToolbarKeys(), QStringList({"home", "download", "reports", "setup"}));
 }
 
 void tst_mainentries::everyActionHasItsRow_data() {

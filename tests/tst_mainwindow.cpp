@@ -17,7 +17,6 @@
 #include "mCompany.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
-#include "mMainEntries.h"
 #include "mOperators.h"
 
 #include <QAccessible>
@@ -120,8 +119,7 @@ private slots:
     void init() {
         // The rows of these write nothing.
         const QByteArray function = QTest::currentTestFunction();
-        if (!home.enter(function == "entryRules" || function == "masks" ||
-                        function == "companyLinesShowWhole"))
+        if (!home.enter(function == "masks" || function == "companyLinesShowWhole"))
             home->openGlobals();
         offline = std::make_unique<BoxRecorder>(); // answers the box of the port that does not open
         gDocked = false;
@@ -130,8 +128,6 @@ private slots:
         offline.reset();
         home.leave();
     }
-    void entryRules_data();
-    void entryRules();
     void masks_data();
     void masks();
     void wrongMaskChangesNothing();
@@ -169,102 +165,6 @@ private:
     RowHome home;
     std::unique_ptr<BoxRecorder> offline;
 };
-
-void tst_mainwindow::entryRules_data() {
-    QTest::addColumn<int>("userType");
-    QTest::addColumn<bool>("docked");
-    QTest::addColumn<bool>("busy");
-    QTest::addColumn<QString>("mask");
-    // Shown and enabled ("ve", "v-", "--"), by group: the toolbar; the File menu; the Tools menu
-    // with its entries and submenu; the Help menu.
-    QTest::addColumn<QString>("toolbar");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("tools");
-    QTest::addColumn<QString>("help");
-    const QString allTools = "ve ve ve ve ve ve ve ve ve ve",
-                  noTools = "-- -- -- -- -- -- -- -- -- --";
-    QTest::newRow("master, docked, home") << 1 << true << false << "0111"
-                                          << "v- ve ve ve"
-                                          << "ve ve ve ve ve" << allTools << "ve ve ve";
-    QTest::newRow("master, docked, download page") << 1 << true << false << "1011"
-                                                   << "ve v- ve ve"
-                                                   << "ve ve ve ve ve" << allTools << "ve ve ve";
-    // No station: Home stays the way to connect again, the reader entries wait for one.
-    QTest::newRow("master, not docked, home") << 1 << false << false << "0111"
-                                              << "ve v- ve ve"
-                                              << "ve ve ve ve ve"
-                                              << "ve v- v- ve ve ve ve ve ve ve"
-                                              << "ve ve ve";
-    QTest::newRow("master, not docked, setup page") << 1 << false << false << "1110"
-                                                    << "ve v- ve v-"
-                                                    << "ve ve ve ve ve"
-                                                    << "ve v- v- ve ve ve ve ve ve ve"
-                                                    << "ve ve ve";
-    QTest::newRow("plain user, docked, home") << 2 << true << false << "0111"
-                                              << "v- ve ve --"
-                                              << "ve v- v- v- ve" << noTools << "ve ve ve";
-    QTest::newRow("plain user, not docked, reports") << 2 << false << false << "1101"
-                                                     << "ve v- v- --"
-                                                     << "ve v- v- v- ve" << noTools << "ve ve ve";
-    QTest::newRow("nobody logged in yet") << 0 << false << false << "1111"
-                                          << "ve v- ve --"
-                                          << "ve v- v- v- ve" << noTools << "ve ve ve";
-    // Busy: every entry refused, Exit too; the menus still open to show it.
-    QTest::newRow("master, docked, busy") << 1 << true << true << "1011"
-                                          << "v- v- v- v-"
-                                          << "ve v- v- v- v-"
-                                          << "ve v- v- v- v- v- v- v- v- v-"
-                                          << "ve v- v-";
-    QTest::newRow("master, not docked, busy") << 1 << false << true << "0111"
-                                              << "v- v- v- v-"
-                                              << "ve v- v- v- v-"
-                                              << "ve v- v- v- v- v- v- v- v- v-"
-                                              << "ve v- v-";
-    QTest::newRow("plain user, busy") << 2 << true << true << "0111"
-                                      << "v- v- v- --"
-                                      << "ve v- v- v- v-" << noTools << "ve v- v-";
-    QTest::newRow("a short mask enables no button past its end")
-        << 1 << true << false << "01"
-        << "v- ve v- v-"
-        << "ve ve ve ve ve" << allTools << "ve ve ve";
-}
-
-// The one rule of every entry, without a window.
-void tst_mainwindow::entryRules() {
-    QFETCH(int, userType);
-    QFETCH(bool, docked);
-    QFETCH(bool, busy);
-    QFETCH(QString, mask);
-    QFETCH(QString, toolbar);
-    QFETCH(QString, file);
-    QFETCH(QString, tools);
-    QFETCH(QString, help);
-    const MainEntryInputs in{Operator::Type(userType), docked, busy, mask};
-    const auto states = [&](const QStringList& names) {
-        QStringList out;
-        for (const QString& name : names) {
-            const MainEntryState s = MainEntry(name, in);
-            out << QString("%1%2").arg(s.visible ? "v" : "-").arg(s.enabled ? "e" : "-");
-        }
-        return out.join(' ');
-    };
-    const QStringList toolbarNames{"home", "download", "reports", "setup"};
-    const QStringList fileNames{"mnuFile", "mnuFileArchive", "mnuFileBackup", "mnuFileRestore",
-                                "mnuFileExit"};
-    const QStringList toolNames{"mnuTools",         "mnuToolsPipeOptions", "mnuToolsClearPipe",
-                                "mnuToolsReaderFW", "mnuViewOptions",      "mnuUserMaintenance",
-                                "mnuUMAdmin",       "mnuUMUser",           "mnuToolCompany",
-                                "mnuToolsLanguage"};
-    const QStringList helpNames{"mnuHelp", "mnuHelpContents", "mnuHelpAbout"};
-    QCOMPARE(states(toolbarNames), toolbar);
-    QCOMPARE(states(fileNames), file);
-    QCOMPARE(states(toolNames), tools);
-    QCOMPARE(states(helpNames), help);
-    // Every entry the window builds is one of these, and has its caption.
-    QCOMPARE(MainEntryNames(), toolbarNames + fileNames + toolNames + helpNames);
-    for (const QString& name : MainEntryNames())
-        QVERIFY2(!MainEntryCaption(name).isEmpty(), qPrintable(name));
-}
 
 void tst_mainwindow::masks_data() {
     QTest::addColumn<QString>("mask");

@@ -1,6 +1,6 @@
 // Every report that cannot be built says so once: what the user is told, the one log line,
 // no preview, and a database left as it was, when another program holds a lock or a view
-// stands where the report's scratch table goes.
+// stands where the report's scratch table goes; and that table is one the start clears.
 #include "DatabaseKey.h"
 #include "EveryReport.h"
 #include "ModalDriver.h"
@@ -12,6 +12,7 @@
 #include "TourFixture.h"
 #include "cReportHost.h"
 #include "database/frmWaitReport.h"
+#include "mDbUtil.h"
 #include "mGlobals.h"
 
 #include <QLabel>
@@ -119,6 +120,8 @@ private slots:
     void exclusivelyLocked();
     void viewInTheWay_data();
     void viewInTheWay();
+    void tablesDroppedAtStart_data() { viewInTheWay_data(); }
+    void tablesDroppedAtStart();
 
 private:
     void addColumns();
@@ -131,6 +134,8 @@ private:
 };
 
 void tst_reportfailures::init() {
+    if (QTest::currentTestFunction() == QLatin1String("tablesDroppedAtStart"))
+        return; // reads a list only
     home = std::make_unique<TestHome>();
     home->openGlobals();
     // A lock fails the same after a short wait as after the program's two seconds.
@@ -297,6 +302,17 @@ void tst_reportfailures::viewInTheWay_data() {
 void tst_reportfailures::viewInTheWay() {
     QFETCH(QString, table);
     check(QString(), table);
+}
+
+// A session without its scratch database leaves each report's table in the database file: the
+// next start drops it there, by the names it knows.
+void tst_reportfailures::tablesDroppedAtStart() {
+    QFETCH(QString, key);
+    QFETCH(QString, table);
+    QVERIFY2(ScratchTableNames().contains(table),
+             qPrintable(QString("%1 keeps its rows in %2, which the start does not drop from the "
+                                "database file")
+                            .arg(key, table)));
 }
 
 TREVANO_TEST_MAIN(tst_reportfailures)

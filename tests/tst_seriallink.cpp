@@ -9,6 +9,7 @@
 #include "mLinkGlobals.h"
 #include "mPacket.h"
 
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -36,6 +37,8 @@ private slots:
     void devicePath_data();
     void devicePath();
     void openPort();
+    void openFailureWords_data();
+    void openFailureWords();
     void receiveGate();
     void waitFor_data();
     void waitFor();
@@ -97,6 +100,65 @@ void tst_seriallink::openPort() {
     QVERIFY(!link.IsOpen());
     QVERIFY(!link.OpenPort(2, "9600,n,8,1")); // leads nowhere
     QVERIFY(!link.IsOpen());
+}
+
+void tst_seriallink::openFailureWords_data() {
+    QTest::addColumn<QSerialPort::SerialPortError>("error");
+    QTest::addColumn<bool>("usable"); // whether the user may read and write the device
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("words"); // what the user reads after the port's name
+    QTest::addColumn<int>("logged");    // the error number in the log; 0 for no failure
+    QTest::newRow("opened") << QSerialPort::NoError << true << "No error"
+                            << "" << 0;
+    QTest::newRow("no such device")
+        << QSerialPort::DeviceNotFoundError << false << "No such file or directory"
+        << "No such device." << 53;
+    // The device's owner and mode keep the user out: the group named is the usual way in.
+    QTest::newRow("permission denied")
+        << QSerialPort::PermissionError << false << "Permission denied"
+        << "Permission denied.\r\nYour user must be allowed to use serial ports (on Debian: a "
+           "member of the group \"dialout\")."
+        << 70;
+    // Refused although the user may use it: another program's lock or exclusive open.
+    QTest::newRow("busy") << QSerialPort::PermissionError << true << "Device or resource busy"
+                          << "The device is in use by another program." << 70;
+    QTest::newRow("no terminal") << QSerialPort::UnsupportedOperationError << true
+                                 << "Inappropriate ioctl for device"
+                                 << "The device is not a serial port." << 75;
+    // Nothing the user could mend: the system's own words.
+    QTest::newRow("input/output error")
+        << QSerialPort::ResourceError << true << "Input/output error"
+        << "Input/output error" << 75;
+    QTest::newRow("unknown") << QSerialPort::UnknownError << true << "Unknown error"
+                             << "Unknown error" << 75;
+}
+
+// What the user reads, and the log keeps, for each reason the system gives for a port that will
+// not open. No device is opened, so the rows run as root as well, whom no device refuses.
+void tst_seriallink::openFailureWords() {
+    QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(bool, usable);
+    QFETCH(QString, system);
+    QFETCH(QString, words);
+    QFETCH(int, logged);
+    // A file of the test's own stands for a device the user may use; a path to nothing, which
+    // nobody may read or write, for one the user may not.
+    QString device = home->file("no-port-2");
+    if (usable) {
+        device = home->file("usable-port");
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const cPortFailure failure = cPortFailure::Found(2, device, error, system);
+    QCOMPARE(failure.IsFailure(), logged != 0);
+    if (!failure.IsFailure()) {
+        QCOMPARE(failure.Text(), QString());
+        return;
+    }
+    QCOMPARE(failure.Text(), QString("COM2 (%1): %2").arg(device, words));
+    const AppError forLog = failure.Error();
+    QCOMPARE(forLog.number, logged);
+    QCOMPARE(forLog.description, QString("Could not open COM2 (%1): %2").arg(device, system));
 }
 
 void tst_seriallink::receiveGate() {
