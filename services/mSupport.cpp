@@ -57,6 +57,28 @@ int TourCount() {
                                 .integer(QStringLiteral("n")));
 }
 
+QList<ReaderChoice> ReaderChoices(DbConnection& db, ReaderOrder order) {
+    const QString sql =
+        order == ReaderOrder::ById
+            ? QStringLiteral("SELECT tReaderId, tDescription FROM tblReaders ORDER BY tReaderId")
+            : QStringLiteral("SELECT tReaderId, tDescription FROM tblReaders "
+                             "ORDER BY tDescription, tReaderId");
+    QList<ReaderChoice> readers;
+    for (const DbRow& row : db.Query(sql))
+        readers.append(
+            {row.text(QStringLiteral("tReaderId")), row.text(QStringLiteral("tDescription"))});
+    return readers;
+}
+
+QList<TourChoice> TourChoices(DbConnection& db) {
+    QList<TourChoice> tours;
+    for (const DbRow& row : db.Query(QStringLiteral(
+             "SELECT ID, tName, tDesc, dtStartTime FROM tblTours ORDER BY tName, ID")))
+        tours.append({row.integer(QStringLiteral("ID")), row.text(QStringLiteral("tName")),
+                      row.text(QStringLiteral("tDesc")), row.text(QStringLiteral("dtStartTime"))});
+    return tours;
+}
+
 bool CompactionWorthwhile(DbConnection& db) {
     const qint64 freePages = db.Query(QStringLiteral("PRAGMA freelist_count"))
                                  .first()

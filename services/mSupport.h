@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,24 @@ void SortListViewColumn(QTreeWidget* list, int column);
 
 int ReaderCount();
 int TourCount();
+
+// The readers and the tours as the dialogs offer them to choose from.
+struct ReaderChoice {
+    QString id; // tReaderId
+    QString description;
+};
+enum class ReaderOrder { ById, ByDescription };
+// Every reader, by ID, or by description (without one first) and then ID.
+QList<ReaderChoice> ReaderChoices(DbConnection& db, ReaderOrder order);
+
+struct TourChoice {
+    qint64 id = 0;
+    QString name;
+    QString description;
+    QString startTime; // as stored, "HH:MM:SS"
+};
+// Every tour, by name and then ID.
+QList<TourChoice> TourChoices(DbConnection& db);
 
 // Whether a VACUUM reclaims enough to be worth its wait: the free pages are at least a tenth
 // of the file.

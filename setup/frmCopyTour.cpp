@@ -2,8 +2,8 @@
 
 #include "ui_frmCopyTour.h"
 
-#include "Database.h"
 #include "mGlobals.h"
+#include "mSupport.h"
 
 frmCopyTour::frmCopyTour(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmCopyTour>()) {
@@ -17,11 +17,8 @@ frmCopyTour::~frmCopyTour() = default;
 
 void frmCopyTour::LoadTours() {
     ui->cboTours->clear();
-    for (const DbRow& row :
-         gConn->Query(QStringLiteral("SELECT ID, tName, tDesc FROM tblTours ORDER BY tName, ID")))
-        ui->cboTours->addItem(row.text(QStringLiteral("tName")) + QStringLiteral(" - ") +
-                                  row.text(QStringLiteral("tDesc")),
-                              row.integer(QStringLiteral("ID")));
+    for (const TourChoice& choice : TourChoices(*gConn))
+        ui->cboTours->addItem(choice.name + QStringLiteral(" - ") + choice.description, choice.id);
     if (ui->cboTours->count() > 0)
         ui->cboTours->setCurrentIndex(0);
     // Without a tour there is nothing to choose.

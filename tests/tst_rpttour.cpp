@@ -73,15 +73,18 @@ std::unique_ptr<frmRptTour> tst_rpttour::open() {
 void tst_rpttour::loadsListsAndDefaults() {
     AddTour("Zeta", 5, "09:55:00", {"5,00000A"}, "last");
     AddTour("alpha", 5, "09:55:00", {"5,00000A"}, "first");
+    // The same description in another case is a tie, broken by the ID and not by the order
+    // of adding.
     gConn->Execute("INSERT INTO tblReaders (tReaderId, tDescription) VALUES "
-                   "('0000000B', 'Van 2'), ('0000000A', 'van 1'), ('0000000C', NULL)");
+                   "('0000000B', 'Van 2'), ('0000000E', 'Van 1'), ('0000000A', 'van 1'), "
+                   "('0000000C', NULL)");
     auto dialog = open();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Report Parameters"));
     auto* tours = Child<QComboBox>(*dialog, "imgcboTour");
     auto* readers = Child<QComboBox>(*dialog, "imgcboReader");
     QCOMPARE(entries(tours), QStringList({"alpha - first", "Zeta - last"}));
-    QCOMPARE(entries(readers),
-             QStringList({"0000000C - ", "0000000A - van 1", "0000000B - Van 2"}));
+    QCOMPARE(entries(readers), QStringList({"0000000C - ", "0000000A - van 1", "0000000E - Van 1",
+                                            "0000000B - Van 2"}));
     QCOMPARE(tours->currentIndex(), 0);
     QCOMPARE(readers->currentIndex(), 0);
     QCOMPARE(dialog->ReaderId(), QStringLiteral("0000000C"));

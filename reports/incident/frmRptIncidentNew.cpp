@@ -12,6 +12,7 @@
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 #include "mIncidentReport.h"
+#include "mSupport.h"
 
 #include <QTreeWidget>
 
@@ -126,19 +127,14 @@ void frmRptIncidentNew::InitForm() {
             item->setToolTip(0, row.text(QStringLiteral("tButtonDesc")));
         }
 
-        const DbRows readers = gConn->Query(
-            QStringLiteral("SELECT tblReaders.tReaderId, tblReaders.tDescription FROM tblReaders "
-                           "ORDER BY tblReaders.tReaderId"));
+        const QList<ReaderChoice> readers = ReaderChoices(*gConn, ReaderOrder::ById);
         if (readers.isEmpty()) {
             ui->cmdPrintPreview->setEnabled(false);
             tell(TR_TEXT("There must be at least one reader selected to create a report"));
         }
         ui->lvwReaders->clear();
-        for (const DbRow& row : readers)
-            addTicked(ui->lvwReaders,
-                      readerEntry(row.text(QStringLiteral("tReaderId")),
-                                  row.text(QStringLiteral("tDescription"))),
-                      row.text(QStringLiteral("tReaderId")));
+        for (const ReaderChoice& reader : readers)
+            addTicked(ui->lvwReaders, readerEntry(reader.id, reader.description), reader.id);
     } catch (const AppError& e) {
         if (e.number > 0)
             HandleError(QStringLiteral("InitForm of Form frmRptIncidentNew"), e, false);

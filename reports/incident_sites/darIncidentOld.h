@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ReportLayout.h"
+#include "incident/darIncidentFrame.h"
 
 // The incidents-and-locations report's layout: the filters and the range in the page
 // header, one line per row of tblTempIncident (date, time, reader, site, location, incident).
-class darIncidentOld : public ReportLayout {
+class darIncidentOld : public darIncidentFrame {
 public:
     darIncidentOld();
 

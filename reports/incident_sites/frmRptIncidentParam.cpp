@@ -14,6 +14,7 @@
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 #include "mIncidentSites.h"
+#include "mSupport.h"
 
 #include <QApplication>
 
@@ -67,16 +68,14 @@ void frmRptIncidentParam::LoadFilterLists() {
         ui->cboSite->addItem(row.text(QStringLiteral("tName")), row.integer(QStringLiteral("ID")));
     ui->cboSite->setCurrentIndex(0);
 
-    const DbRows readers = gConn->Query(
-        QStringLiteral("SELECT tReaderId, tDescription FROM tblReaders ORDER BY tReaderId"));
     ReaderIds.clear();
     ui->cboReader->clear();
     ui->cboReader->addItem(all, -1);
     const QString unnamed = Translate(QStringLiteral("Reader"));
-    for (const DbRow& row : readers) {
+    for (const ReaderChoice& reader : ReaderChoices(*gConn, ReaderOrder::ById)) {
         const int position = int(ReaderIds.size());
-        ReaderIds << row.text(QStringLiteral("tReaderId"));
-        QString text = row.text(QStringLiteral("tDescription"));
+        ReaderIds << reader.id;
+        QString text = reader.description;
         if (text.isEmpty())
             text = unnamed + QLatin1Char(' ') + QString::number(position + 1);
         ui->cboReader->addItem(text, position);

@@ -2,11 +2,11 @@
 
 #include "ui_frmRptPatrolSchedule.h"
 
-#include "Database.h"
 #include "ListColumns.h"
 #include "WrappedRows.h"
 #include "mGlobals.h"
 #include "mPatrolSchedule.h"
+#include "mSupport.h"
 #include "tour/mTourTime.h"
 
 #include <QHeaderView>
@@ -63,15 +63,13 @@ void frmRptPatrolSchedule::FillTourList() {
                            Translate(QStringLiteral("Description")),
                            Translate(QStringLiteral("Start Time"))});
     const QIcon tour(QStringLiteral(":/pictures/tour.png"));
-    const DbRows rows = gConn->Query(QStringLiteral(
-        "SELECT ID, tName, tDesc, iTolerance, dtStartTime FROM tblTours ORDER BY tName, ID"));
-    for (const DbRow& row : rows) {
+    for (const TourChoice& choice : TourChoices(*gConn)) {
         auto* item = new QTreeWidgetItem(list);
-        item->setText(0, row.text(QStringLiteral("tName")));
+        item->setText(0, choice.name);
         item->setIcon(0, tour);
-        item->setText(1, row.text(QStringLiteral("tDesc")));
-        item->setText(2, startTimeText(row.text(QStringLiteral("dtStartTime"))));
-        item->setData(0, kIdRole, row.integer(QStringLiteral("ID")));
+        item->setText(1, choice.description);
+        item->setText(2, startTimeText(choice.startTime));
+        item->setData(0, kIdRole, choice.id);
     }
     if (list->topLevelItemCount() > 0) {
         list->setCurrentItem(list->topLevelItem(0));

@@ -6,6 +6,7 @@
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 #include "mReaderReport.h"
+#include "mSupport.h"
 
 namespace {
 
@@ -36,13 +37,8 @@ void frmRptReaderReport::Form_Load() {
 void frmRptReaderReport::FillReaderList() {
     ui->imgcboReader->clear();
     try {
-        const DbRows rows = gConn->Query(
-            QStringLiteral("SELECT * FROM tblReaders ORDER BY tDescription, tReaderId"));
-        for (const DbRow& row : rows) {
-            const QString id = row.text(QStringLiteral("tReaderId"));
-            ui->imgcboReader->addItem(id + kSeparator + row.text(QStringLiteral("tDescription")),
-                                      id);
-        }
+        for (const ReaderChoice& reader : ReaderChoices(*gConn, ReaderOrder::ByDescription))
+            ui->imgcboReader->addItem(reader.id + kSeparator + reader.description, reader.id);
     } catch (const AppError& e) {
         // The dialog stays usable for Cancel; with no reader listed nothing can be asked for.
         ui->imgcboReader->clear();

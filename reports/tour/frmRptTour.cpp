@@ -6,6 +6,7 @@
 #include "mDeclareAPI.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
+#include "mSupport.h"
 
 frmRptTour::frmRptTour(TourReportPreview showPreview, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmRptTour>()), preview(std::move(showPreview)) {
@@ -35,14 +36,11 @@ void frmRptTour::Form_Load() {
 void frmRptTour::FillTourCombo() {
     ui->imgcboTour->clear();
     const QIcon tour(QStringLiteral(":/pictures/tour.png"));
-    const DbRows rows =
-        gConn->Query(QStringLiteral("SELECT ID, tName, tDesc FROM tblTours ORDER BY tName, ID"));
-    for (const DbRow& row : rows)
-        ui->imgcboTour->addItem(tour,
-                                row.text(QStringLiteral("tName")) + QStringLiteral(" - ") +
-                                    row.text(QStringLiteral("tDesc")),
-                                row.integer(QStringLiteral("ID")));
-    if (rows.isEmpty())
+    const QList<TourChoice> tours = TourChoices(*gConn);
+    for (const TourChoice& choice : tours)
+        ui->imgcboTour->addItem(tour, choice.name + QStringLiteral(" - ") + choice.description,
+                                choice.id);
+    if (tours.isEmpty())
         ui->cmdPrintPreview->setEnabled(false);
     else
         ui->imgcboTour->setCurrentIndex(0);
@@ -50,13 +48,11 @@ void frmRptTour::FillTourCombo() {
 
 void frmRptTour::FillReaderCombo() {
     ui->imgcboReader->clear();
-    const DbRows rows =
-        gConn->Query(QStringLiteral("SELECT * FROM tblReaders ORDER BY tDescription, tReaderId"));
-    for (const DbRow& row : rows)
-        ui->imgcboReader->addItem(row.text(QStringLiteral("tReaderId")) + QStringLiteral(" - ") +
-                                      row.text(QStringLiteral("tDescription")),
-                                  row.text(QStringLiteral("tReaderId")));
-    if (rows.isEmpty()) {
+    const QList<ReaderChoice> readers = ReaderChoices(*gConn, ReaderOrder::ByDescription);
+    for (const ReaderChoice& reader : readers)
+        ui->imgcboReader->addItem(reader.id + QStringLiteral(" - ") + reader.description,
+                                  reader.id);
+    if (readers.isEmpty()) {
         ui->cmdPrintPreview->setEnabled(false);
     } else {
         ui->imgcboReader->setEnabled(true);
