@@ -21,10 +21,6 @@ constexpr int kMinHeightTwips = 6585;
 static_assert(SettingKeys::MainWidth.DefaultNumber() == kDefaultWidthTwips &&
               SettingKeys::MainHeight.DefaultNumber() == kDefaultHeightTwips);
 
-int twipsToPixels(double twips) {
-    return qRound(twips / kTwipsPerPixel);
-}
-
 // A setting in twips as pixels, within what a window can measure: a number beyond an int
 // would not convert, and what is no finite number counts as the default.
 int savedPixels(const SettingKey& setting) {
@@ -38,12 +34,12 @@ int savedPixels(const SettingKey& setting) {
 } // namespace
 
 QSize cMainPlacement::MinimumSize() {
-    return {twipsToPixels(kMinWidthTwips), twipsToPixels(kMinHeightTwips)};
+    return {TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips)};
 }
 
 void cMainPlacement::Restore(QWidget& window) {
     if (Settings::GetBool(SettingKeys::Maximized)) {
-        window.resize(twipsToPixels(kDefaultWidthTwips), twipsToPixels(kDefaultHeightTwips));
+        window.resize(TwipsToPixels(kDefaultWidthTwips), TwipsToPixels(kDefaultHeightTwips));
         window.setWindowState(Qt::WindowMaximized);
         return;
     }

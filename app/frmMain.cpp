@@ -30,14 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-int twipsToPixels(double twips) {
-    return qRound(twips / kTwipsPerPixel);
-}
-
-} // namespace
-
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
@@ -263,7 +255,7 @@ void frmMain::InitToolbar() {
                                             Translate(MainEntryCaption(key)));
             a->setObjectName(key);
             if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
-                button->setMinimumWidth(twipsToPixels(700) + 24);
+                button->setMinimumWidth(TwipsToPixels(700) + 24);
             Bind(a, [this, key] {
                 if (key == QLatin1String("home"))
                     GoHome();

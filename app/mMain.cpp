@@ -16,6 +16,7 @@
 #include "mDeclareAPI.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
+#include "mMainTools.h"
 #include "mSupport.h"
 #include "mTranslations.h"
 
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
@@ -180,11 +180,8 @@ int StartUp::Main(const QStringList& arguments) {
     splash->repaint();
 
     splash->ShowMessage(Translate(QStringLiteral("Initializing Online Help...")));
-    gHelpFile = ProgramFile(Translate(QStringLiteral("QX7_ENG.html")));
-    if (!QFile::exists(gHelpFile))
-        gHelpFile = ProgramFile(QStringLiteral("QX7_ENG.html"));
-    if (!QFile::exists(gHelpFile))
-        gHelpFile.clear();
+    gHelpFile.clear(); // none is kept from an earlier start
+    UpdateHelpFile();
 
     try {
         splash->ShowMessage(Translate(QStringLiteral("Opening Database...")));

@@ -18,7 +18,8 @@ void ShowFirmwareVersion(cSerialLink& link, QWidget* parent);
 // The help file's contents in `help`, made on first use; boxes titled `title` say what failed.
 void ShowHelpContents(std::unique_ptr<HelpViewer>& help, const QString& title);
 
-// The help file of the language chosen, else the English one.
+// The help file of the language chosen; without one, the help file chosen before stays, and
+// where there was none, the English one is taken (when it is there).
 void UpdateHelpFile();
 // Back to English after a language that cannot be shown.
 void ResetLanguage();

@@ -20,7 +20,7 @@ LinkResult cCommandExchange::WaitFor(int Retries, quint8 DestinationID,
                                      const std::function<bool(const QByteArray& frame)>& isReply) {
     gReceiveEnabled = true;
     cInBuffer& buffer = line.InBuffer();
-    const QByteArray frame = BuildPacket(0x03, DestinationID, 0x03, 0x51, 0x00, SendCommand);
+    const QByteArray frame = RequestFrame(SendCommand, DestinationID);
     for (int tries = 0;; ++tries) {
         if (tries >= Retries) {
             gReceiveEnabled = false;

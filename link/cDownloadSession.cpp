@@ -129,7 +129,7 @@ void cDownloadSession::SendRequest() {
     // A reader that never answers ends the download as one that stops answering does.
     tmrTimeout.start();
     gReceiveEnabled = true;
-    const QByteArray frame = BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, CmdDownload());
+    const QByteArray frame = RequestFrame(CmdDownload());
     line.InBuffer().Clear();
     droppedAtStart = line.InBuffer().DroppedFrames();
     if (!line.WriteFrame(frame))

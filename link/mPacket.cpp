@@ -47,6 +47,10 @@ QByteArray BuildPacket(quint8 b4, quint8 DestinationID, quint8 b6, quint8 b7, qu
     return frame;
 }
 
+QByteArray RequestFrame(const QByteArray& data, quint8 DestinationID) {
+    return BuildPacket(0x03, DestinationID, 0x03, 0x51, 0x00, data);
+}
+
 QString Hex00(quint8 b) {
     return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
 }

@@ -43,6 +43,9 @@ constexpr int kOptionLongBuzzer = 3;
 // too long" and gives an empty array (no frame is written for it).
 QByteArray BuildPacket(quint8 b4, quint8 DestinationID, quint8 b6, quint8 b7, quint8 b8,
                        const QByteArray& data);
+// A request to the docking station: `data` under the header every request carries,
+// 03 DestinationID 03 51 00.
+QByteArray RequestFrame(const QByteArray& data, quint8 DestinationID = 0x01);
 // Two upper-case hexadecimal digits: "0A", "FF".
 QString Hex00(quint8 b);
 // Each byte as Hex00 followed by one blank: "0A FF ".

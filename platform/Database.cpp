@@ -27,33 +27,39 @@ bool onlyBlanksOrSemicolons(const char* tail) {
 
 } // namespace
 
-QVariant DbRow::value(const QString& column) const {
-    const int i = indexOf(column);
-    if (i < 0)
-        throw AppError(AppError::InvalidCall, QStringLiteral("No column named %1").arg(column));
-    return values.at(i);
-}
-
-QString DbRow::text(const QString& column) const {
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint64 DbRow::integer(const QString& column, qint64 nullValue) const {
-    const QVariant v = value(column);
-    return v.isNull() ? nullValue : v.toLongLong();
-}
-
-bool DbRow::isNull(const QString& column) const {
-    return value(column).isNull();
-}
-
-int DbRow::indexOf(const QString& column) const {
+template <class Row> int DbColumnReads<Row>::indexOf(const QString& column) const {
+    if (!columns)
+        return -1;
     for (int i = 0; i < columns->size(); ++i)
         if (columns->at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+template <class Row> QVariant DbColumnReads<Row>::value(const QString& column) const {
+    const int i = indexOf(column);
+    if (i < 0)
+        throw AppError(AppError::InvalidCall, QStringLiteral("No column named %1").arg(column));
+    return static_cast<const Row&>(*this).value(i);
+}
+
+template <class Row> QString DbColumnReads<Row>::text(const QString& column) const {
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+template <class Row>
+qint64 DbColumnReads<Row>::integer(const QString& column, qint64 nullValue) const {
+    const QVariant v = value(column);
+    return v.isNull() ? nullValue : v.toLongLong();
+}
+
+template <class Row> bool DbColumnReads<Row>::isNull(const QString& column) const {
+    return value(column).isNull();
+}
+
+template class DbColumnReads<DbRow>;
+template class DbColumnReads<DbCursor>;
 
 DbConnection::~DbConnection() {
     Close();
@@ -227,13 +233,8 @@ DbRows DbConnection::Query(const QString& sql, const QVariantList& params) {
     DbCursor cursor(*this, sql, params);
     DbRows result;
     result.columns = std::make_shared<const QStringList>(cursor.columnNames());
-    while (cursor.Next()) {
-        QVariantList values;
-        values.reserve(cursor.columnCount());
-        for (int i = 0; i < cursor.columnCount(); ++i)
-            values << cursor.value(i);
-        result.rows.append(DbRow(result.columns, std::move(values)));
-    }
+    while (cursor.Next())
+        result.rows.append(cursor.row());
     return result;
 }
 
@@ -340,62 +341,31 @@ bool DbCursor::Next() {
     }
 }
 
-int DbCursor::indexOf(const QString& column) const {
-    for (int i = 0; i < columnCount(); ++i)
-        if (columns->at(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-int DbCursor::checkedIndex(const QString& column) const {
-    const int i = indexOf(column);
-    if (i < 0)
-        throw AppError(AppError::InvalidCall, QStringLiteral("No column named %1").arg(column));
-    return i;
+void DbCursor::checkColumn(int i) const {
+    if (!onRow || i < 0 || i >= columnCount())
+        throw AppError(AppError::InvalidCall, QStringLiteral("No current row or column %1").arg(i));
 }
 
 QVariant DbCursor::value(int i) const {
-    if (!onRow || i < 0 || i >= columnCount())
-        throw AppError(AppError::InvalidCall, QStringLiteral("No current row or column %1").arg(i));
+    checkColumn(i);
     return columnValue(stmt, i);
 }
 
 QByteArray DbCursor::utf8(int i) const {
-    if (!onRow || i < 0 || i >= columnCount())
-        throw AppError(AppError::InvalidCall, QStringLiteral("No current row or column %1").arg(i));
+    checkColumn(i);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
     return text ? QByteArray(text, sqlite3_column_bytes(stmt, i)) : QByteArray();
 }
 
 QByteArrayView DbCursor::utf8View(int i) const {
-    if (!onRow || i < 0 || i >= columnCount())
-        throw AppError(AppError::InvalidCall, QStringLiteral("No current row or column %1").arg(i));
+    checkColumn(i);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
     return text ? QByteArrayView(text, sqlite3_column_bytes(stmt, i)) : QByteArrayView();
 }
 
 qint64 DbCursor::int64(int i) const {
-    if (!onRow || i < 0 || i >= columnCount())
-        throw AppError(AppError::InvalidCall, QStringLiteral("No current row or column %1").arg(i));
+    checkColumn(i);
     return sqlite3_column_int64(stmt, i);
-}
-
-QVariant DbCursor::value(const QString& column) const {
-    return value(checkedIndex(column));
-}
-
-QString DbCursor::text(const QString& column) const {
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint64 DbCursor::integer(const QString& column, qint64 nullValue) const {
-    const QVariant v = value(column);
-    return v.isNull() ? nullValue : v.toLongLong();
-}
-
-bool DbCursor::isNull(const QString& column) const {
-    return value(column).isNull();
 }
 
 DbRow DbCursor::row() const {

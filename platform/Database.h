@@ -17,12 +17,13 @@ struct sqlite3;
 struct sqlite3_stmt;
 class DbConnection;
 
-// One row of a static snapshot; column names are matched without regard to case.
-class DbRow {
+// The reads of a row's values by column name, matched without regard to case, for a row that
+// gives its values by column number (`Row::value(int)`): a snapshot's row and a cursor read
+// alike.
+template <class Row> class DbColumnReads {
 public:
-    DbRow(std::shared_ptr<const QStringList> names, QVariantList row)
-        : columns(std::move(names)), values(std::move(row)) {}
-
+    // -1 when the query has no such column.
+    int indexOf(const QString& column) const;
     bool has(const QString& column) const { return indexOf(column) >= 0; }
     QVariant value(const QString& column) const;
     // A null value reads as an empty text.
@@ -30,10 +31,25 @@ public:
     qint64 integer(const QString& column, qint64 nullValue = 0) const;
     bool isNull(const QString& column) const;
 
-private:
-    int indexOf(const QString& column) const;
+protected:
+    DbColumnReads() = default;
+    explicit DbColumnReads(std::shared_ptr<const QStringList> names) : columns(std::move(names)) {}
 
     std::shared_ptr<const QStringList> columns;
+};
+
+// One row of a static snapshot.
+class DbRow : public DbColumnReads<DbRow> {
+public:
+    DbRow(std::shared_ptr<const QStringList> names, QVariantList row)
+        : DbColumnReads(std::move(names)), values(std::move(row)) {}
+
+    using DbColumnReads::value;
+
+private:
+    friend class DbColumnReads<DbRow>;
+    QVariant value(int i) const { return values.at(i); }
+
     QVariantList values;
 };
 
@@ -137,7 +153,7 @@ private:
 // A forward cursor over a query: one row at a time, so memory does not grow with the rows.
 // The statement is finished when the cursor goes (or on Close), before a table it reads may
 // be dropped.
-class DbCursor {
+class DbCursor : public DbColumnReads<DbCursor> {
 public:
     DbCursor(DbConnection& connection, const QString& sql, const QVariantList& params = {});
     ~DbCursor();
@@ -150,16 +166,10 @@ public:
 
     int columnCount() const { return columns ? columns->size() : 0; }
     QStringList columnNames() const { return columns ? *columns : QStringList(); }
-    // -1 when the query has no such column.
-    int indexOf(const QString& column) const;
 
-    // The current row's values.
+    // The current row's values; by name through DbColumnReads.
     QVariant value(int i) const;
-    QVariant value(const QString& column) const;
-    // A null value reads as an empty text.
-    QString text(const QString& column) const;
-    qint64 integer(const QString& column, qint64 nullValue = 0) const;
-    bool isNull(const QString& column) const;
+    using DbColumnReads::value;
     // The current row's value as UTF-8 text, without a detour through QString (exports);
     // empty for null.
     QByteArray utf8(int i) const;
@@ -171,14 +181,18 @@ public:
     DbRow row() const;
 
 private:
-    int checkedIndex(const QString& column) const;
+    // Throws unless the cursor is on a row that has column `i`.
+    void checkColumn(int i) const;
 
     DbConnection& connection;
     sqlite3_stmt* stmt = nullptr;
     QString sql;
-    std::shared_ptr<const QStringList> columns;
     bool onRow = false;
 };
+
+// Defined once, in Database.cpp.
+extern template class DbColumnReads<DbRow>;
+extern template class DbColumnReads<DbCursor>;
 
 // One statement prepared once and run once per row, for bulk writes.
 class DbStatement {

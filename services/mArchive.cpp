@@ -5,8 +5,8 @@
 #include "mSupport.h"
 
 #include "FileSync.h"
+#include "ProgressThrottle.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -309,12 +309,13 @@ ArchiveResult ArchiveToFile(DbConnection& conn, const ArchiveRange& range, const
         observer->Stage(
             Translator::FormatStr(Translate(QLatin1String(kDeleting)), {QLocale().toString(rows)}),
             0, false);
-    QElapsedTimer sinceLast;
-    sinceLast.start();
+    // The stage just shown counts as the first report.
+    ProgressThrottle throttle;
+    throttle.Restart();
     DbProgress keepAlive(conn, [&] {
-        if (observer && sinceLast.elapsed() >= 50) {
+        if (observer && throttle.Due()) {
             observer->Step(0);
-            sinceLast.restart();
+            throttle.Restart();
         }
         return true;
     });

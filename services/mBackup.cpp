@@ -4,6 +4,7 @@
 #include "DatabaseKey.h"
 #include "FileSync.h"
 #include "ProductName.h"
+#include "ProgressThrottle.h"
 #include "mDbUtil.h"
 #include "mDeclareAPI.h"
 #include "mErrorHandler.h"
@@ -13,7 +14,6 @@
 #include "cWorkProgress.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -131,13 +131,13 @@ std::function<bool()> keepAliveOf(WorkObserver* observer) {
     return [observer] { return observer->Step(0); };
 }
 
-// Calls `handler` from inside a long statement: at once, then every 50 ms or so.
+// Calls `handler` from inside a long statement: at once, then at the throttle's pace.
 std::function<bool()> throttled(std::function<bool()> handler) {
-    auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, handler] {
-        if (!handler || (clock->isValid() && clock->elapsed() < 50))
+    auto throttle = std::make_shared<ProgressThrottle>();
+    return [throttle, handler] {
+        if (!handler || !throttle->Due())
             return true;
-        clock->start();
+        throttle->Restart();
         return handler();
     };
 }

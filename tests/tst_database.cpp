@@ -24,6 +24,7 @@ private slots:
     void datesBindAsStoredText_data();
     void datesBindAsStoredText();
     void cursorAndPreparedStatement();
+    void rowAndCursorReadAlike();
     void textsBoundAsStored();
     void tableNamesIgnoreCase();
     void cursorMemoryStaysFlat();
@@ -272,6 +273,38 @@ void tst_database::cursorAndPreparedStatement() {
     open.Close();
     db.ExecuteScript("DROP TABLE tblScratch;");
     QVERIFY(!db.TableExists("tblScratch"));
+}
+
+void tst_database::rowAndCursorReadAlike() {
+    const QString path = dir.filePath("reads.mdb");
+    MakeDeliveredDatabase(path);
+    DbConnection db;
+    db.Open(path, DatabaseKey());
+    db.ExecuteScript("CREATE TABLE tblScratch (n INTEGER, t TEXT, z TEXT);"
+                     "INSERT INTO tblScratch VALUES (7, 'x', NULL);");
+    const QString select = "SELECT n, t, z FROM tblScratch";
+    const auto check = [](const auto& row) {
+        QCOMPARE(row.integer("N"), 7);
+        QCOMPARE(row.text("T"), QString("x"));
+        QVERIFY(row.isNull("z"));
+        QCOMPARE(row.text("z"), QString()); // null reads as empty text
+        QCOMPARE(row.integer("z", -1), -1);
+        QCOMPARE(row.indexOf("t"), 1);
+        QVERIFY(!row.has("missing"));
+        try {
+            row.value("missing");
+            QFAIL("a column the query lacks must fail");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number, int(AppError::InvalidCall));
+            QCOMPARE(e.description, QString("No column named missing"));
+        }
+    };
+    check(db.Query(select).first());
+    if (QTest::currentTestFailed())
+        return;
+    DbCursor cursor(db, select);
+    QVERIFY(cursor.Next());
+    check(cursor);
 }
 
 // Bulk writes bind UTF-8 bytes as they are: an empty one is an empty text, not null, and the

@@ -85,7 +85,7 @@ void tst_downloaderase::eraseWaitsForTheStream() {
     frmMdiDownload* page = openPage(dock);
     QVERIFY(page);
     // A download cancelled at once: the reader goes on sending, to nobody.
-    QVERIFY(window->Link().WriteFrame(BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, CmdDownload())));
+    QVERIFY(window->Link().WriteFrame(RequestFrame(CmdDownload())));
     QTRY_VERIFY(dock.outputPending());
     BoxRecorder boxes;
     boxes.answers = {Boxes::AnswerYes};

@@ -68,7 +68,7 @@ const QString kNeverQuiet = QStringLiteral(
     "try again.");
 
 QByteArray downloadRequest() {
-    return BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, CmdDownload());
+    return RequestFrame(CmdDownload());
 }
 
 // What one session did.

@@ -17,6 +17,7 @@
 #include "mCompany.h"
 #include "mGlobals.h"
 #include "mLinkGlobals.h"
+#include "mMainTools.h"
 #include "mOperators.h"
 
 #include <QAccessible>
@@ -145,6 +146,8 @@ private slots:
     void homePageFits_data();
     void homePageFits();
     void helpContents();
+    void helpFileOfTheLanguage_data();
+    void helpFileOfTheLanguage();
     void companyLines();
     void companyLinesShowWhole_data();
     void companyLinesShowWhole();
@@ -535,6 +538,51 @@ void tst_mainwindow::helpContents() {
         QStringList{
             "Unable to display Help Contents. There is no Help associated with this project."});
     QCOMPARE(boxes.boxes.first().title, w.windowTitle());
+}
+
+void tst_mainwindow::helpFileOfTheLanguage_data() {
+    QTest::addColumn<bool>("germanThere");
+    QTest::addColumn<bool>("englishThere");
+    QTest::addColumn<QString>("before"); // the help file chosen so far
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("its own") << true << true << ""
+                             << "QX7_GER.html";
+    QTest::newRow("its own over an earlier one") << true << true << "earlier.html"
+                                                 << "QX7_GER.html";
+    QTest::newRow("English without one") << false << true << ""
+                                         << "QX7_ENG.html";
+    QTest::newRow("the earlier one stays") << false << true << "earlier.html"
+                                           << "earlier.html";
+    QTest::newRow("none there") << false << false << ""
+                                << "";
+}
+
+void tst_mainwindow::helpFileOfTheLanguage() {
+    QFETCH(bool, germanThere);
+    QFETCH(bool, englishThere);
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
+    // German names a help file of its own.
+    QFile dictionary(home->file("QX7.MLD"));
+    QVERIFY(dictionary.open(QIODevice::ReadOnly));
+    QByteArray words = dictionary.readAll();
+    dictionary.close();
+    QVERIFY(words.contains("\nQX7_ENG.html\tQX7_ENG.html\n"));
+    words.replace("\nQX7_ENG.html\tQX7_ENG.html\n", "\nQX7_ENG.html\tQX7_GER.html\n");
+    QVERIFY(dictionary.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dictionary.write(words);
+    dictionary.close();
+    gTranslator->language = 2;
+    gTranslator->Open();
+    if (germanThere)
+        QVERIFY(QFile::copy(home->file("QX7_ENG.html"), home->file("QX7_GER.html")));
+    if (!englishThere)
+        QVERIFY(QFile::remove(home->file("QX7_ENG.html")));
+
+    gHelpFile = before.isEmpty() ? QString() : home->file(before);
+    UpdateHelpFile();
+    QCOMPARE(gHelpFile, chosen.isEmpty() ? QString() : home->file(chosen));
+    gHelpFile.clear();
 }
 
 void tst_mainwindow::companyLines() {

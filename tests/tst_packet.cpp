@@ -13,7 +13,7 @@ QByteArray hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text));
 }
 
-// A frame with the request header, checksummed here independently of BuildPacket.
+// A frame with the request header, checksummed here independently of RequestFrame.
 QByteArray frame(const QByteArray& data) {
     QByteArray f = hex("FFFFFF55030103510000");
     f[9] = char(data.size());
@@ -39,9 +39,9 @@ const QByteArray kReply = hex("FFFFFF5503010351000180D9");
 class tst_packet : public QObject {
     Q_OBJECT
 private slots:
-    void buildPacket_data();
-    void buildPacket();
-    void buildPacketRefusesLongData();
+    void requestFrame_data();
+    void requestFrame();
+    void requestFrameRefusesLongData();
     void hexTexts();
     void setBit_data();
     void setBit();
@@ -54,34 +54,40 @@ private slots:
     void bufferFuzz();
 };
 
-void tst_packet::buildPacket_data() {
+void tst_packet::requestFrame_data() {
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("destination");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("docking check") << hex("11") << kDock;
+    QTest::newRow("docking check") << hex("11") << 0x01 << kDock;
+    QTest::newRow("docking check to station 2")
+        << hex("11") << 0x02 << hex("FFFFFF55030203510001116B");
+    QTest::newRow("download") << CmdDownload() << 0x01 << hex("FFFFFF5503010351000672544C00000070");
     QTest::newRow("no-reader status, the sum wraps")
-        << hex("F3FFFFFFFFFFFFFFFF") << hex("FFFFFF55030103510009F3FFFFFFFFFFFFFFFF4C");
+        << hex("F3FFFFFFFFFFFFFFFF") << 0x01 << hex("FFFFFF55030103510009F3FFFFFFFFFFFFFFFF4C");
     QTest::newRow("set clock 14:05 on 2008-05-04, PC code 00 00") << hex("120000"
                                                                          "0E05"
                                                                          "0BE6")
+                                                                  << 0x01
                                                                   << hex("FFFFFF5503010351000712"
                                                                          "0000"
                                                                          "0E050BE6"
                                                                          "75");
-    QTest::newRow("255 data bytes") << QByteArray(255, char(0x01))
+    QTest::newRow("255 data bytes") << QByteArray(255, char(0x01)) << 0x01
                                     << (hex("FFFFFF55030103510"
                                             "0FF") +
                                         QByteArray(255, char(0x01)) + hex("56"));
 }
 
-void tst_packet::buildPacket() {
+void tst_packet::requestFrame() {
     QFETCH(QByteArray, data);
+    QFETCH(int, destination);
     QFETCH(QByteArray, frame);
-    QCOMPARE(BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, data).toHex(' '), frame.toHex(' '));
+    QCOMPARE(RequestFrame(data, quint8(destination)).toHex(' '), frame.toHex(' '));
 }
 
-void tst_packet::buildPacketRefusesLongData() {
+void tst_packet::requestFrameRefusesLongData() {
     BoxRecorder boxes;
-    QVERIFY(BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, QByteArray(256, '\x11')).isEmpty());
+    QVERIFY(RequestFrame(QByteArray(256, '\x11')).isEmpty());
     QCOMPARE(boxes.texts(), QStringList{"Illegal value in Build packet : Data too long"});
 }
 

@@ -4,6 +4,7 @@
 #include "BusyPointer.h"
 #include "Database.h"
 #include "Page.h"
+#include "ProgressThrottle.h"
 #include "Settings.h"
 #include "ShownWhole.h"
 #include "TestHome.h"
@@ -48,6 +49,7 @@ private slots:
     void formBoxesShowTheirLimitWhole();
     void busyPointerEndsWithItsScope();
     void progressDialogHasOneOwner();
+    void progressThrottle();
     void heldPageButtons_data();
     void heldPageButtons();
     void heldPageLeavesItsDialogsAlone();
@@ -458,6 +460,19 @@ void tst_platform::busyPointerEndsWithItsScope() {
 
 // The progress dialog goes exactly once, whether its window or the work ends first; its
 // Cancel stops the work only while the work may stop.
+void tst_platform::progressThrottle() {
+    ProgressThrottle throttle;
+    QVERIFY2(throttle.Due(), "the first report goes at once");
+    QElapsedTimer clock;
+    clock.start();
+    throttle.Restart();
+    const bool dueAtOnce = throttle.Due();
+    // A busy machine may stall for the whole interval between the two calls.
+    if (clock.elapsed() < ProgressThrottle::kIntervalMs)
+        QVERIFY2(!dueAtOnce, "a report right after another waits");
+    QTRY_VERIFY2(throttle.Due(), "the next report goes once the interval has passed");
+}
+
 void tst_platform::progressDialogHasOneOwner() {
     auto* window = new QWidget;
     {

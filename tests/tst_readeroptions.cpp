@@ -144,7 +144,7 @@ void tst_readeroptions::readerStillSending() {
     dock->setLog(DockStation::MakeTouches(500, 1, {"12AB3F"}, QDate(2008, 5, 4)));
     dock->setPaced(true);
     dock->setBusyWhileSending(true);
-    QVERIFY(window->Link().WriteFrame(BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, CmdDownload())));
+    QVERIFY(window->Link().WriteFrame(RequestFrame(CmdDownload())));
     QTRY_VERIFY(dock->outputPending());
     WhenOpen<frmSetTime>([&](frmSetTime* d) {
         d->findChild<QPushButton*>("cmdSendRealTime")->click();

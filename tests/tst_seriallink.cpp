@@ -258,7 +258,7 @@ void tst_seriallink::waitFor() {
     const auto requests = dock->requests();
     QCOMPARE(requests.size(), written);
     for (const auto& r : requests)
-        QCOMPARE(r.frame, BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, command));
+        QCOMPARE(r.frame, RequestFrame(command));
     if (command.at(0) != char(kCmdDockingCheck) && written > 0)
         QCOMPARE(dock->pcCode(), kPc);
     QCOMPARE(dock->pcCodeMismatches(), 0);
@@ -270,7 +270,7 @@ void tst_seriallink::closedPort() {
     gReceiveEnabled = false;
     QVERIFY(!link.WaitFor(3, 0x01, CmdDockingCheck(), 900, 0x80, false, received));
     QVERIFY2(gReceiveEnabled, "a closed port answers at once and leaves the gate set");
-    QVERIFY(!link.WriteFrame(BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, CmdDockingCheck())));
+    QVERIFY(!link.WriteFrame(RequestFrame(CmdDockingCheck())));
     QTest::qWait(50);
     QVERIFY(dock->requests().isEmpty());
 }
@@ -326,7 +326,7 @@ void tst_seriallink::downloadStream() {
     cSerialLink link;
     QVERIFY(link.OpenPort(1, "9600,n,8,1"));
     gReceiveEnabled = true;
-    QVERIFY(link.WriteFrame(BuildPacket(0x03, 0x01, 0x03, 0x51, 0x00, CmdDownload())));
+    QVERIFY(link.WriteFrame(RequestFrame(CmdDownload())));
     QList<QByteArray> got;
     const auto take = [&] {
         QByteArray p;

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kScale = 1000;
-constexpr int kUpdateMs = 50;
 
 // Escape and the close box count as Cancel, and only while the work may stop; otherwise the
 // dialog stays, so that it keeps the other windows from the user's input.
@@ -57,7 +56,7 @@ WorkProgress::WorkProgress(const Look& look, QWidget* parent)
         dialog->show();
     else
         dialog->setValue(0); // from here the dialog counts the time until it shows
-    sinceUpdate.start();
+    throttle.Restart();
 }
 
 WorkProgress::~WorkProgress() {
@@ -114,11 +113,11 @@ void WorkProgress::update(bool force) {
     // The bar moves a thousand times at most, whatever the number of steps.
     if (dialog && total > 0)
         dialog->setValue(int(qMin<qint64>(lastDone, total) * kScale / total));
-    if (!force && sinceUpdate.elapsed() < kUpdateMs)
+    if (!force && !throttle.Due())
         return;
     updated = true;
     // Once shown the dialog is modal: input reaches only its Cancel.
     QCoreApplication::processEvents(
         dialog && dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    sinceUpdate.restart();
+    throttle.Restart();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "ProgressThrottle.h"
+
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -57,7 +58,7 @@ private:
     // Owned by its parent widget when it has one (the parent may go first: the pointer then
     // knows it), else by this object; deleted here when this object ends first.
     QPointer<QProgressDialog> dialog;
-    QElapsedTimer sinceUpdate;
+    ProgressThrottle throttle;
     qint64 total = 0;
     qint64 lastDone = 0;
     bool cancellable = true;
