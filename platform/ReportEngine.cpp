@@ -244,7 +244,7 @@ public:
 
 class ReportDocument::PainterSink : public ReportDocument::Sink {
 public:
-    explicit PainterSink(QPainter& target) : painter(target) {}
+    PainterSink(QPainter& target, TextLineCache& laidOut) : painter(target), textLines(laidOut) {}
 
     void Text(const ReportSection&, const ReportControl&, const FontInfo& font, const QRectF& box,
               const QStringList& lines, int flags, bool clip) override {
@@ -253,10 +253,7 @@ public:
         for (int i = 0; i < lines.size(); ++i) {
             const QRectF line(box.left(), box.top() + i * font.lineSpacing, box.width(),
                               font.lineSpacing);
-            painter.drawText(line,
-                             flags | Qt::AlignTop | Qt::TextSingleLine |
-                                 (clip ? 0 : int(Qt::TextDontClip)),
-                             lines.at(i));
+            textLines.Draw(painter, font.key, line, flags, clip, lines.at(i));
         }
     }
 
@@ -275,6 +272,7 @@ public:
 
 private:
     QPainter& painter;
+    TextLineCache& textLines;
 };
 
 class ReportDocument::RecordingSink : public ReportDocument::Sink {
@@ -342,6 +340,7 @@ const ReportDocument::FontInfo& ReportDocument::fontFor(const ReportFont& style)
     if (it != fonts.end())
         return it->second;
     FontInfo info;
+    info.key = key;
     info.font = QFont(reportFontFamily());
     info.font.setPixelSize(pixels);
     info.font.setBold(style.bold);
@@ -680,7 +679,7 @@ void ReportDocument::paintPage(int page, Sink& sink) const {
 void ReportDocument::PaintPage(int page, QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    PainterSink sink(painter);
+    PainterSink sink(painter, textLines);
     paintPage(page, sink);
 }
 

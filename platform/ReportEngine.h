@@ -3,6 +3,7 @@
 #include "LineBreakCache.h"
 #include "ReportLayout.h"
 #include "ReportSource.h"
+#include "TextLineCache.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -109,6 +110,7 @@ private:
 
     struct Band;
     struct FontInfo {
+        int key = 0; // fontKeyOf
         QFont font;
         double lineSpacing = 0;
         double ascent = 0;
@@ -141,4 +143,5 @@ private:
     qint64 rowCount = 0;
     mutable std::map<int, FontInfo> fonts;
     mutable LineBreakCache lineBreaks;
+    mutable TextLineCache textLines;
 };

@@ -103,7 +103,8 @@ void bench_reports::databaseReport() {
     const qint64 before = StatusKb("VmRSS:");
     ResetPeak();
     ReportTableSource rows(*gConn, "tblCustom");
-    ReportDocument report(databaseReportLayout(), rows);
+    // Printed at a fixed time, so that the PDFs of two runs can be compared.
+    ReportDocument report(databaseReportLayout(), rows, QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
     QElapsedTimer timer;
     timer.start();
     QVERIFY(report.Paginate());
@@ -129,8 +130,8 @@ void bench_reports::databaseReport() {
     qInfo("rows %d, pages %d", kRows, report.PageCount());
     qInfo("pagination: %lld ms (target < 5000)", paginate);
     qInfo("preview's first page: %lld ms (target < 1000)", firstPage);
-    qInfo("whole report to PDF: %lld ms (target < 20000), %.1f MB file", pdf,
-          QFileInfo(path).size() / 1048576.0);
+    qInfo("whole report to PDF: %lld ms (target < 20000), %.2f ms a page, %.1f MB file", pdf,
+          double(pdf) / report.PageCount(), QFileInfo(path).size() / 1048576.0);
     qInfo("peak memory growth: %.1f MB after pagination, %.1f MB at the end (target < 50)",
           (afterPaginate - before) / 1024.0, (peak - before) / 1024.0);
 }

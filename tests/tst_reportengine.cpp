@@ -6,14 +6,18 @@
 #include "ReportPreview.h"
 #include "TestHome.h"
 #include "TestMain.h"
+#include "TextLineCache.h"
 #include "Translator.h"
 #include "mDbUtil.h"
 #include "mGlobals.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QScrollBar>
 #include <ctime>
@@ -123,6 +127,59 @@ int pdfPages(const QString& path) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The report's text font: pixels of a twip, unhinted, no kerning, no ligatures.
+QFont reportTextFont(bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(160);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+using DrawLine = std::function<void(QPainter&, const QRectF&)>;
+
+// A strip of a page drawn by `draw` in twips, `scale` device pixels to the twip, and a text
+// after it that a cut must not reach.
+void drawStrip(QPaintDevice& device, double scale, Qt::LayoutDirection direction,
+               const DrawLine& draw, const QRectF& box) {
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setLayoutDirection(direction);
+    painter.scale(scale, scale);
+    draw(painter, box);
+    painter.drawText(QPointF(100, 450), QStringLiteral("End"));
+}
+
+// The strip as the preview draws it, an eighth of a pixel to the twip, on a device of `dpi`.
+QImage drawnOnImage(const DrawLine& draw, const QRectF& box, int dpi = 96,
+                    Qt::LayoutDirection direction = Qt::LeftToRight) {
+    QImage image(875, 64, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    drawStrip(image, 1.0 / 8, direction, draw, box);
+    return image;
+}
+
+// The strip in a PDF as WritePdf makes it, without the moment it was made.
+QByteArray drawnInPdf(const DrawLine& draw, const QRectF& box,
+                      Qt::LayoutDirection direction = Qt::LeftToRight) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QSizeF(350, 24), QPageSize::Point, QStringLiteral("strip")));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        drawStrip(writer, 1200.0 / 1440, direction, draw, box);
+    }
+    const qsizetype date = bytes.indexOf("/CreationDate (");
+    return date < 0 ? bytes : bytes.remove(date, bytes.indexOf(')', date) - date);
+}
+
 } // namespace
 
 class tst_reportengine : public QObject {
@@ -159,6 +216,9 @@ private slots:
     void saveAsPdf();
     void saveAsPdfWithTheProposedName_data();
     void saveAsPdfWithTheProposedName();
+    void linesDrawnAsDrawTextDraws_data();
+    void linesDrawnAsDrawTextDraws();
+    void oneCacheForFontsAndDevices();
 
 private:
     RowHome home;
@@ -175,7 +235,7 @@ void tst_reportengine::init() {
     const QByteArray function = QTest::currentTestFunction();
     if (!home.enter(function == "pageBreaks" || function == "growthAddsUp" ||
                     function == "captionCodes" || function == "codesInsideValues" ||
-                    function == "displayFormats"))
+                    function == "displayFormats" || function == "linesDrawnAsDrawTextDraws"))
         home->openGlobals();
 }
 
@@ -763,6 +823,109 @@ void tst_reportengine::saveAsPdfWithTheProposedName() {
     QCOMPARE(QFileInfo(proposed).absolutePath(), hasDocuments ? documents : QDir::homePath());
     QVERIFY(PdfText(proposed).contains("End Of Report"));
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void tst_reportengine::linesDrawnAsDrawTextDraws_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<bool>("clip");
+    QTest::addColumn<bool>("rightToLeft");
+    const QString longText = QStringLiteral("Site 3 - Building 2 - North Wing");
+    const int left = Qt::AlignLeft;
+    const int right = Qt::AlignRight;
+    const int centre = Qt::AlignHCenter;
+    QTest::newRow("fits, left") << "Gate 3" << 2000 << left << true << false;
+    QTest::newRow("fits, right") << "Gate 3" << 2000 << right << true << false;
+    QTest::newRow("fits, centred") << "Gate 3" << 2000 << centre << true << false;
+    QTest::newRow("field cut, left") << longText << 900 << left << true << false;
+    QTest::newRow("field cut, right") << longText << 900 << right << true << false;
+    QTest::newRow("field cut, centred") << longText << 900 << centre << true << false;
+    QTest::newRow("label runs out, right")
+        << "Page 12345 / 12345" << 400 << right << false << false;
+    QTest::newRow("label runs out, centred") << longText << 900 << centre << false << false;
+    // Their last letter reaches past its advance: placed by the one, cut by the other.
+    QTest::newRow("ink past the advance, right") << "Staff" << 2000 << right << true << false;
+    QTest::newRow("ink past the advance, centred") << "GATE T" << 2000 << centre << true << false;
+    QTest::newRow("trailing spaces, right") << "Total   " << 2000 << right << true << false;
+    QTest::newRow("leading spaces, centred") << "   Total" << 2000 << centre << true << false;
+    QTest::newRow("empty line") << "" << 2000 << right << true << false;
+    QTest::newRow("spaces only") << "   " << 2000 << right << true << false;
+    QTest::newRow("tab and ampersand") << "Smith & Sons\tLtd" << 3000 << left << true << false;
+    QTest::newRow("accents") << "Gate 3 – Überwachung" << 3000 << right << true << false;
+    QTest::newRow("combining mark") << "Cafe\u0301 Noir" << 3000 << centre << true << false;
+    QTest::newRow("no ligatures") << "Office Staff" << 3000 << left << true << false;
+    QTest::newRow("right-to-left text") << "שלום עולם 12" << 1000 << right << true << false;
+    QTest::newRow("two lines, field") << "one\u2028two" << 2000 << left << true << false;
+    QTest::newRow("two lines, label") << "one\u2028two" << 2000 << left << false << false;
+    QTest::newRow("length variants") << "Long text\u009cShort" << 900 << left << true << false;
+    QTest::newRow("right-to-left painter") << "Gate 3" << 2000 << left << true << true;
+    QTest::newRow("right-to-left painter, cut") << longText << 900 << right << true << true;
+    QTest::newRow("right-to-left painter, trailing spaces")
+        << "Total   " << 2000 << left << true << true;
+}
+
+// The cache draws what drawText draws, on the preview's image and into the PDF's stream, both
+// when it lays the line out and when it draws it from what it kept.
+void tst_reportengine::linesDrawnAsDrawTextDraws() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, align);
+    QFETCH(bool, clip);
+    QFETCH(bool, rightToLeft);
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    // As high as the font's line, as every line of a report.
+    const QRectF box(2000, 100, width, QFontMetricsF(reportTextFont()).lineSpacing());
+    const DrawLine plain = [&](QPainter& painter, const QRectF& at) {
+        painter.setFont(reportTextFont());
+        painter.drawText(
+            at, align | Qt::AlignTop | Qt::TextSingleLine | (clip ? 0 : int(Qt::TextDontClip)),
+            text);
+    };
+    TextLineCache cache;
+    const DrawLine cached = [&](QPainter& painter, const QRectF& at) {
+        painter.setFont(reportTextFont());
+        cache.Draw(painter, 1, at, align, clip, text);
+    };
+    const QImage expected = drawnOnImage(plain, box, 96, direction);
+    QCOMPARE(drawnOnImage(cached, box, 96, direction), expected);
+    QCOMPARE(drawnOnImage(cached, box, 96, direction), expected);
+    const QByteArray pdf = drawnInPdf(plain, box, direction);
+    QCOMPARE(drawnInPdf(cached, box, direction), pdf);
+    QCOMPARE(drawnInPdf(cached, box, direction), pdf);
+}
+
+// One cache serves every font and device of a report: a line laid out for one never stands in
+// for another. Full, it starts afresh rather than grow.
+void tst_reportengine::oneCacheForFontsAndDevices() {
+    QFont large(QStringLiteral("DejaVu Sans"));
+    large.setPointSize(10); // its pixels follow the device
+    const QFont fonts[] = {reportTextFont(), reportTextFont(true), large};
+    const QRectF box(2000, 100, 3000, 300);
+    TextLineCache cache;
+    auto drawnBy = [&](TextLineCache* from, int font, const QString& text, int dpi) {
+        return drawnOnImage(
+            [&](QPainter& painter, const QRectF& at) {
+                painter.setFont(fonts[font]);
+                if (from)
+                    from->Draw(painter, font, at, Qt::AlignLeft, true, text);
+                else
+                    painter.drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+            },
+            box, dpi);
+    };
+    // The second round draws every line from the cache.
+    for (int round = 0; round < 2; ++round)
+        for (const QString text : {"Gate 3", "Site 1"})
+            for (int font = 0; font < 3; ++font)
+                for (int dpi : {96, 192})
+                    QCOMPARE(drawnBy(&cache, font, text, dpi), drawnBy(nullptr, font, text, dpi));
+
+    TextLineCache small(3);
+    for (const QString text : {"Gate 1", "Gate 2", "Gate 3", "Gate 4", "Gate 5"}) {
+        QCOMPARE(drawnBy(&small, 0, text, 96), drawnBy(nullptr, 0, text, 96));
+        QVERIFY(small.Size() <= 3);
+    }
 }
 
 TREVANO_TEST_MAIN(tst_reportengine)
