@@ -1,5 +1,6 @@
 #include "cDownloadSession.h"
 
+#include "cCommandExchange.h"
 #include "cInBuffer.h"
 #include "cLinkLine.h"
 #include "cSerialLink.h"
@@ -23,16 +24,14 @@ QString SilentText() {
 }
 
 QString LineLostText() {
-    return Translate(QStringLiteral("Download Error")) + QStringLiteral("\r\n") +
-           Translate(QStringLiteral(
-               "The connection to the docking station was lost. Check the docking station and its cable, then go to the Home page to connect again."));
+    return Translate(QStringLiteral("Download Error")) + QStringLiteral("\r\n") + LinkLostText();
 }
 
 } // namespace
 
 cDownloadSession::cDownloadSession(cLinkLine& downloadLine, const cLinkTimings& linkTimings,
-                                   QObject* parent)
-    : QObject(parent), line(downloadLine), timings(linkTimings) {
+                                   cLastDownloads& downloads, QObject* parent)
+    : QObject(parent), line(downloadLine), timings(linkTimings), lastDownloads(downloads) {
     tmrStart.setSingleShot(true);
     tmrStart.setInterval(timings.StartMs);
     tmrGetPackets.setInterval(timings.GetPacketsMs);
@@ -204,7 +203,7 @@ bool cDownloadSession::TakePackets() {
 void cDownloadSession::Complete() {
     stopTimers();
     phase = Phase::Finished;
-    if (!IsWholeDownload(packets, recordCount)) {
+    if (!IsWholeDownload(packets, recordCount, lastDownloads)) {
         Fail(IncompleteText());
         return;
     }

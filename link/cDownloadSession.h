@@ -16,7 +16,9 @@ class cLinkLine;
 class cDownloadSession : public QObject {
     Q_OBJECT
 public:
-    cDownloadSession(cLinkLine& line, const cLinkTimings& timings, QObject* parent = nullptr);
+    // `lastDownloads` outlives the session: what it brought is weighed against the next one.
+    cDownloadSession(cLinkLine& line, const cLinkTimings& timings, cLastDownloads& lastDownloads,
+                     QObject* parent = nullptr);
     ~cDownloadSession() override;
 
     bool OK() const { return ok; }
@@ -82,6 +84,7 @@ private:
 
     cLinkLine& line;
     const cLinkTimings timings;
+    cLastDownloads& lastDownloads;
     bool ok = false;
     bool idMode = false;
     bool firmwareMode = false;

@@ -5,6 +5,7 @@
 #include "cLinkSequence.h"
 #include "cLinkTimings.h"
 #include "cPortFailure.h"
+#include "mDownload.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -62,6 +63,8 @@ public:
     void setTimings(const cLinkTimings& value) { timings = value; }
     // The sequences under way on this link.
     cLinkSequences& Sequences() { return sequences; }
+    // What the last download of each reader brought, for as long as the program runs.
+    cLastDownloads& LastDownloads() { return lastDownloads; }
 
     // Milliseconds since the last byte arrived, or since the port opened.
     qint64 QuietMs() const override { return lastActivity.elapsed(); }
@@ -95,4 +98,5 @@ private:
     QElapsedTimer lastActivity;
     cLinkTimings timings;
     cLinkSequences sequences;
+    cLastDownloads lastDownloads;
 };

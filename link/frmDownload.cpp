@@ -12,14 +12,15 @@
 #include <QPushButton>
 
 frmDownload::frmDownload(cSerialLink& link, QWidget* parent)
-    : frmDownload(link, link.Timings(), parent) {
+    : frmDownload(link, link.Timings(), link.LastDownloads(), parent) {
     // Queued, so that the box opens outside the port's own error report.
     connect(&link, &cSerialLink::portLost, &session, &cDownloadSession::LineLost,
             Qt::QueuedConnection);
 }
 
-frmDownload::frmDownload(cLinkLine& line, const cLinkTimings& timings, QWidget* parent)
-    : QDialog(parent), session(line, timings) {
+frmDownload::frmDownload(cLinkLine& line, const cLinkTimings& timings,
+                         cLastDownloads& lastDownloads, QWidget* parent)
+    : QDialog(parent), session(line, timings, lastDownloads) {
     setObjectName(QStringLiteral("frmDownload"));
     setWindowTitle(Translate(QStringLiteral("Status")));
     auto* layout = new QGridLayout(this);

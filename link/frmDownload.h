@@ -17,7 +17,8 @@ class frmDownload : public QDialog {
 public:
     explicit frmDownload(cSerialLink& link, QWidget* parent = nullptr);
     // Over any line, at the given timings.
-    frmDownload(cLinkLine& line, const cLinkTimings& timings, QWidget* parent = nullptr);
+    frmDownload(cLinkLine& line, const cLinkTimings& timings, cLastDownloads& lastDownloads,
+                QWidget* parent = nullptr);
 
     bool OK() const { return session.OK(); }
     QString PipeID() const { return session.PipeID(); }

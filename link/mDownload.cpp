@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "mGlobals.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QtGlobal>
 
@@ -96,15 +97,36 @@ int ExpectedPacketCount(int recordCount) {
     return (recordCount - 58 + 59) / 60 + 1;
 }
 
-bool IsWholeDownload(const colPackets& packets, int recordCount) {
+bool cLastDownloads::SameAsLast(const QString& pipeId, const colPackets& packets) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const qint32 count = packets.Count();
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&count), sizeof count));
+    for (const cPacket& packet : packets) {
+        const QByteArray frame = packet.RawData();
+        const qint32 size = qint32(frame.size());
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(frame);
+    }
+    QByteArray& last = digests[pipeId];
+    const QByteArray digest = hash.result();
+    const bool same = last == digest;
+    last = digest;
+    return same;
+}
+
+bool IsWholeDownload(const colPackets& packets, int recordCount, cLastDownloads& lastDownloads) {
     if (recordCount < 0 || packets.Count() != ExpectedPacketCount(recordCount))
         return false;
+    const bool same =
+        lastDownloads.SameAsLast(ReadFirstPacket(packets.begin()->RawData()).PipeID, packets);
     int record = 0;
     int offset = kFirstRecordOffset;
     QSet<QByteArray> seen;
     for (const cPacket& packet : packets) {
         const QByteArray frame = packet.RawData();
-        if (frame.size() < kDownloadFrameLength || seen.contains(frame))
+        if (frame.size() < kDownloadFrameLength)
+            return false;
+        if (seen.contains(frame) && !same)
             return false;
         seen.insert(frame);
         for (int i = offset; i + 4 < frame.size(); i += 4, ++record) {

@@ -3,6 +3,7 @@
 #include "mPacket.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -71,13 +72,28 @@ cDownloadHeader ReadFirstPacket(const QByteArray& frame);
 QString FirmwareText(quint8 firmware);
 // How many data packets a log of `recordCount` records fills (58 in the first, 60 in the others).
 int ExpectedPacketCount(int recordCount);
+// What the last download of each reader brought in this run of the program: a digest of its
+// whole stream. Frames carry no packet number, so a stream in which a packet repeats an earlier
+// one cannot tell, on its own, a log that holds two equal packets (60 touches of one key within
+// one minute make the same bytes) from a line that doubled one packet and lost another.
+class cLastDownloads {
+public:
+    // Whether the last download of `pipeId` brought these very packets; they are its last one
+    // from now on.
+    bool SameAsLast(const QString& pipeId, const colPackets& packets);
+
+private:
+    QHash<QString, QByteArray> digests;
+};
+
 // Whether the packets hold exactly the log the first one announces: as many packets as its
 // record count fills, and the end-of-log record (four zero bytes) in the slot after the last
-// record, where the last packet has one. Whatever follows that slot is not looked at. A packet
-// that repeats an earlier one byte for byte was sent twice and may stand in for one that was
-// lost (a log never holds two equal packets: its records run in time order, its markers carry
-// the hour), so such a download is not whole.
-bool IsWholeDownload(const colPackets& packets, int recordCount);
+// record, where the last packet has one. Whatever follows that slot is not looked at. A stream
+// in which a packet repeats an earlier one byte for byte is whole only when the last download
+// of the same reader brought the very same stream: a line that doubles one packet and loses
+// another does not do so at the same places twice in a row. Every stream checked becomes its
+// reader's last download in `lastDownloads`.
+bool IsWholeDownload(const colPackets& packets, int recordCount, cLastDownloads& lastDownloads);
 
 // Looks a button code up; the default for a code no button has is the translated "Unknown".
 using ButtonLookup = std::function<cRawButton(const QString& code)>;

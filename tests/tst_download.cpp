@@ -102,7 +102,8 @@ void tst_download::decode() {
     QCOMPARE(frames.size(), packets);
     const int count = int(records.size() / 4);
     QCOMPARE(ExpectedPacketCount(count), packets);
-    QVERIFY(IsWholeDownload(toPackets(frames), count));
+    cLastDownloads none;
+    QVERIFY(IsWholeDownload(toPackets(frames), count, none));
     QCOMPARE(decodeAll(toPackets(frames), count), touches);
 }
 
@@ -110,44 +111,69 @@ void tst_download::whole_data() {
     QTest::addColumn<QList<QByteArray>>("frames");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("whole");
+    // The streams the same run downloaded before, in order, whatever came of them.
+    QTest::addColumn<QList<QList<QByteArray>>>("earlier");
+    const auto row = [](const char* name, const QList<QByteArray>& frames, int count, bool whole,
+                        const QList<QList<QByteArray>>& earlier = {}) {
+        QTest::newRow(name) << frames << count << whole << earlier;
+    };
     QStringList unused;
     const QByteArray ten = makeSlots(10, &unused);
     const QList<QByteArray> three =
         DockStation::DownloadPackets(makeSlots(150, &unused), kReaderId, 8);
-    QTest::newRow("empty reader") << DockStation::DownloadPackets({}, kReaderId, 8) << 0 << true;
-    QTest::newRow("three packets") << three << 150 << true;
-    QTest::newRow("a record after the count")
-        << DockStation::DownloadPackets(ten, kReaderId, 8, 9) << 9 << false;
-    QTest::newRow("old records after the end of the log")
-        << DockStation::DownloadPackets(ten, kReaderId, 8, -1, makeSlots(150, &unused)) << 10
-        << true;
-    QTest::newRow("old records after the end of a log of two packets")
-        << DockStation::DownloadPackets(makeSlots(70, &unused), kReaderId, 8, -1,
-                                        makeSlots(150, &unused))
-        << 70 << true;
-    QTest::newRow("a packet short") << three.mid(0, 2) << 150 << false;
-    QTest::newRow("a packet too many") << three + three.mid(2) << 150 << false;
+    row("empty reader", DockStation::DownloadPackets({}, kReaderId, 8), 0, true);
+    row("three packets", three, 150, true);
+    row("a record after the count", DockStation::DownloadPackets(ten, kReaderId, 8, 9), 9, false);
+    row("old records after the end of the log",
+        DockStation::DownloadPackets(ten, kReaderId, 8, -1, makeSlots(150, &unused)), 10, true);
+    row("old records after the end of a log of two packets",
+        DockStation::DownloadPackets(makeSlots(70, &unused), kReaderId, 8, -1,
+                                     makeSlots(150, &unused)),
+        70, true);
+    row("a packet short", three.mid(0, 2), 150, false);
+    row("a packet too many", three + three.mid(2), 150, false);
     // One packet twice and another lost: the count fits, but the doubled one stands in for the
     // lost one.
     const QList<QByteArray> five =
         DockStation::DownloadPackets(makeSlots(270, &unused), kReaderId, 8);
     QCOMPARE(five.size(), 5);
-    QTest::newRow("packets 1, 2, 2, 3, 5")
-        << QList<QByteArray>{five.at(0), five.at(1), five.at(1), five.at(2), five.at(4)} << 270
-        << false;
-    QTest::newRow("packets 1, 1, 3, 4, 5")
-        << QList<QByteArray>{five.at(0), five.at(0), five.at(2), five.at(3), five.at(4)} << 270
-        << false;
+    row("packets 1, 2, 2, 3, 5", {five.at(0), five.at(1), five.at(1), five.at(2), five.at(4)}, 270,
+        false);
+    row("packets 1, 1, 3, 4, 5", {five.at(0), five.at(0), five.at(2), five.at(3), five.at(4)}, 270,
+        false);
     // Its first packet lost, the second is read as the first: its first record as the count.
-    QTest::newRow("the second packet read as the first")
-        << three.mid(1) << int(ReadFirstPacket(three.at(1)).RecordCount) << false;
+    row("the second packet read as the first", three.mid(1),
+        int(ReadFirstPacket(three.at(1)).RecordCount), false);
+
+    // A log whose own packets repeat: refused at the first press, whole at a second one that
+    // brings the very same stream.
+    const QByteArray alike = slotsWithTwoAlikePackets(&unused);
+    const QList<QByteArray> log = DockStation::DownloadPackets(alike, kReaderId, 8);
+    QCOMPARE(log.size(), 4);
+    QCOMPARE(log.at(1), log.at(2));
+    const int count = int(alike.size() / 4);
+    row("two alike packets in the log, first press", log, count, false);
+    row("two alike packets in the log, second press", log, count, true, {log});
+    row("two alike packets in the log, after two presses", log, count, true, {log, log});
+    // The line doubled the first packet and lost the last at the first press.
+    row("two alike packets in the log, the first press differs", log, count, false,
+        {{log.at(0), log.at(0), log.at(1), log.at(2)}});
+    row("two alike packets in the log, another reader's before", log, count, false,
+        {DockStation::DownloadPackets(alike, "0000A0B1", 8)});
+    row("two alike packets in the log, another download between", log, count, false, {log, three});
+    row("a packet short, twice", three.mid(0, 2), 150, false, {three.mid(0, 2)});
 }
 
 void tst_download::whole() {
     QFETCH(QList<QByteArray>, frames);
     QFETCH(int, count);
     QFETCH(bool, whole);
-    QCOMPARE(IsWholeDownload(toPackets(frames), count), whole);
+    QFETCH(QList<QList<QByteArray>>, earlier);
+    cLastDownloads lastDownloads;
+    for (const QList<QByteArray>& stream : earlier)
+        IsWholeDownload(toPackets(stream), ReadFirstPacket(stream.first()).RecordCount,
+                        lastDownloads);
+    QCOMPARE(IsWholeDownload(toPackets(frames), count, lastDownloads), whole);
 }
 
 void tst_download::firstPacket_data() {

@@ -22,6 +22,8 @@ private slots:
 
     void readerFault_data();
     void readerFault();
+    void logWithAlikePackets_data();
+    void logWithAlikePackets();
     void storeFails();
     void databaseLocked_data();
     void databaseLocked();
@@ -65,6 +67,49 @@ void tst_downloadfaults::readerFault() {
     QCOMPARE(dock.requests().size(), 1); // the download request only: no erase, no clock
     QVERIFY(!dock.logSlots().isEmpty());
     QVERIFY(!gReceiveEnabled);
+}
+
+void tst_downloadfaults::logWithAlikePackets_data() {
+    QTest::addColumn<int>("repeat");  // at the second press, the packet the line sends twice
+    QTest::addColumn<int>("missing"); // and the one it loses, counted in what is sent
+    QTest::newRow("the same stream again") << 0 << 0;
+    QTest::newRow("packet 1 twice, packet 5 lost") << 1 << 5;
+}
+
+// A reader whose own log holds two alike packets: the first press is refused as a line fault
+// would be; a second press that brings the very same stream stores it and erases the reader.
+void tst_downloadfaults::logWithAlikePackets() {
+    QFETCH(int, repeat);
+    QFETCH(int, missing);
+    SimulatedDock dock;
+    QStringList touches;
+    dock.setLogSlots(slotsWithTwoAlikePackets(&touches));
+    frmMdiDownload* page = openPage(dock, kRowsNotPace);
+    QVERIFY(page);
+    BoxRecorder boxes;
+    page->findChild<QPushButton*>("cmdOnline_0")->click();
+    QCOMPARE(boxes.texts(), QStringList{kIncomplete});
+    QCOMPARE(pageMessage(), QString("Download Failed"));
+    QCOMPARE(gConn->Query("SELECT ID FROM tblEvents").count(), 0);
+    QCOMPARE(eraseRequests(dock), 0);
+
+    boxes.boxes.clear();
+    dock.setRepeatPacket(repeat);
+    dock.setMissingPacket(missing);
+    page->findChild<QPushButton*>("cmdOnline_0")->click();
+    if (repeat > 0) {
+        QCOMPARE(boxes.texts(), QStringList{kIncomplete});
+        QCOMPARE(gConn->Query("SELECT ID FROM tblEvents").count(), 0);
+        QCOMPARE(eraseRequests(dock), 0);
+        QVERIFY(!dock.logSlots().isEmpty());
+        return;
+    }
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" / ")));
+    QCOMPARE(storedTouches(), withReader(touches));
+    QVERIFY2(pageMessage().startsWith("Download Successful\r\nData Readings = 178"),
+             qPrintable(pageMessage()));
+    QCOMPARE(eraseRequests(dock), 1);
+    QVERIFY(dock.logSlots().isEmpty());
 }
 
 void tst_downloadfaults::storeFails() {

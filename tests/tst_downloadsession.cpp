@@ -96,7 +96,8 @@ struct Scenario {
     Stream leftover;      // still on the line when the session starts
     int cancelAfter = -1; // packets; 0: a while after the request
     cLinkTimings timings = kTimings;
-    std::function<void()> onFailure; // runs while the failure is being shown
+    std::function<void()> onFailure;         // runs while the failure is being shown
+    cLastDownloads* lastDownloads = nullptr; // of the same run of the program, if any
 };
 
 // Fails the test (and leaves `out` part filled) when the session never ends.
@@ -105,7 +106,9 @@ void run(const Scenario& s, Outcome& out) {
     line.onDownload = s.stream;
     line.play(s.leftover);
     {
-        cDownloadSession session(line, s.timings);
+        cLastDownloads ownLastDownloads;
+        cDownloadSession session(line, s.timings,
+                                 s.lastDownloads ? *s.lastDownloads : ownLastDownloads);
         session.setGetIDMode(s.mode == "id");
         session.setFirmwareVersion(s.mode == "firmware");
         const auto stop = [&] {
@@ -170,6 +173,8 @@ private slots:
     void integrity();
     void readerIdMode_data();
     void readerIdMode();
+    void logWithAlikePackets_data();
+    void logWithAlikePackets();
     void lineGoesSilent_data();
     void lineGoesSilent();
     void springForward();
@@ -383,6 +388,38 @@ void tst_downloadsession::readerIdMode() {
         QCOMPARE(out.pendingAtEnd, 0);
 }
 
+void tst_downloadsession::logWithAlikePackets_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("download") << "";
+    QTest::newRow("reader ID") << "id";
+    QTest::newRow("firmware") << "firmware";
+}
+
+// A reader whose own log holds two alike packets: refused at the first press, taken whole at
+// the second, in every mode.
+void tst_downloadsession::logWithAlikePackets() {
+    QFETCH(QString, mode);
+    QStringList touches;
+    const Stream stream = paced(packetsOf(slotsWithTwoAlikePackets(&touches)));
+    cLastDownloads lastDownloads;
+    Scenario s;
+    s.mode = mode;
+    s.stream = stream;
+    s.lastDownloads = &lastDownloads;
+    Outcome first, second;
+    run(s, first);
+    run(s, second);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(first.failures, QStringList{kIncomplete});
+    QVERIFY(!first.ok);
+    QCOMPARE(second.failures, QStringList());
+    QVERIFY(second.ok);
+    QCOMPARE(second.id, kReaderId);
+    QCOMPARE(second.touches, mode.isEmpty() ? touches : QStringList());
+    QCOMPARE(second.touches.size(), mode.isEmpty() ? 55 + 123 : 0);
+}
+
 void tst_downloadsession::lineGoesSilent_data() {
     QTest::addColumn<QByteArray>("after"); // what the reader sends after its first packet
     QTest::addColumn<QString>("failure");
@@ -443,7 +480,8 @@ void tst_downloadsession::springForward() {
                                "2025-10-26 02:30 12AB3F", "2025-10-26 02:45 00A1B2"};
     MemoryLine line;
     line.onDownload = paced(packetsOf(DockStation::SlotsFromTouches(log)));
-    cDownloadSession session(line, kTimings);
+    cLastDownloads lastDownloads;
+    cDownloadSession session(line, kTimings, lastDownloads);
     session.Start();
     QTRY_VERIFY_WITH_TIMEOUT(session.Finished(), 10000);
     QVERIFY(session.OK());
@@ -472,7 +510,8 @@ void tst_downloadsession::statusWindow() {
     MemoryLine line;
     line.onDownload = stream;
     BoxRecorder recorder;
-    frmDownload window(line, kTimings);
+    cLastDownloads lastDownloads;
+    frmDownload window(line, kTimings, lastDownloads);
     QString idShown, said;
     bool warned = false;
     QTimer watch;
