@@ -5,6 +5,8 @@
 #include "mGlobals.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,24 +18,89 @@ const QString kCreateTable =
 // The record of confirmed erases that came before: the log record replaces it.
 const QString kDropOldTable = QStringLiteral("DROP TABLE IF EXISTS main.tblReaderErase");
 
-bool HasTable() {
-    return !gConn
-                ->Query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
-                                       "AND name = 'tblReaderLog'"))
-                .isEmpty();
+// Its columns as kCreateTable makes them: name, declared type, part of the key.
+struct Column {
+    const char* name;
+    const char* type;
+    bool key;
+};
+const Column kColumns[] = {{"tPipeID", "TEXT", true},
+                           {"lTouches", "INTEGER", false},
+                           {"tDigest", "TEXT", false},
+                           {"dtRecorded", "TEXT", false}};
+
+enum class Shape { Missing, AsMade, Other };
+
+// The objects of the table's name that stand in its way: names are alike whatever their case.
+// A trigger's name does not.
+DbRows NamedObjects() {
+    return gConn->Query(
+        QStringLiteral("SELECT type FROM main.sqlite_master WHERE name = 'tblReaderLog' "
+                       "COLLATE NOCASE AND type IN ('table', 'view', 'index')"));
+}
+
+Shape RecordTableShape() {
+    const DbRows objects = NamedObjects();
+    if (objects.isEmpty())
+        return Shape::Missing;
+    if (objects.count() != 1 || objects.first().text(QStringLiteral("type")) != "table")
+        return Shape::Other;
+    const DbRows columns = gConn->Query(QStringLiteral("PRAGMA main.table_info(tblReaderLog)"));
+    if (columns.count() != int(std::size(kColumns)))
+        return Shape::Other;
+    for (const Column& c : kColumns) {
+        const auto same = [&c](const DbRow& row) {
+            return row.text(QStringLiteral("name")) == QLatin1String(c.name) &&
+                   row.text(QStringLiteral("type")).toUpper() == QLatin1String(c.type) &&
+                   (row.integer(QStringLiteral("pk")) != 0) == c.key;
+        };
+        if (std::none_of(columns.begin(), columns.end(), same))
+            return Shape::Other;
+    }
+    return Shape::AsMade;
+}
+
+// Inside the caller's transaction. A table of another shape (a column renamed, a view or an
+// index of its name) holds nothing the program can read, and would refuse every record and so
+// every download and erase: it goes, and the table is made as the program makes it. True when
+// something had to go.
+bool MakeRecordTable() {
+    bool remade = false;
+    if (RecordTableShape() == Shape::Other) {
+        for (const DbRow& object : NamedObjects()) {
+            const QString type = object.text(QStringLiteral("type"));
+            if (type == "view")
+                gConn->Execute(QStringLiteral("DROP VIEW main.tblReaderLog"));
+            else if (type == "index")
+                gConn->Execute(QStringLiteral("DROP INDEX main.tblReaderLog"));
+            else
+                gConn->Execute(QStringLiteral("DROP TABLE main.tblReaderLog"));
+        }
+        remade = true;
+    }
+    gConn->Execute(kCreateTable);
+    return remade;
+}
+
+// Once the change that remade the table is committed.
+void LogRemade(bool remade) {
+    if (remade)
+        LogError(QStringLiteral("tblReaderLog was not as the program makes it: it was made anew, "
+                                "and each reader's next download is stored whole"));
 }
 
 QString Now() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Inside the caller's transaction.
-void WriteRecord(const QString& pipeId, const cReaderLog& log) {
-    gConn->Execute(kCreateTable);
+// Inside the caller's transaction; true when the table had to be made anew.
+bool WriteRecord(const QString& pipeId, const cReaderLog& log) {
+    const bool remade = MakeRecordTable();
     gConn->Execute(kDropOldTable);
     gConn->Execute(QStringLiteral("INSERT OR REPLACE INTO main.tblReaderLog (tPipeID, lTouches, "
                                   "tDigest, dtRecorded) VALUES (?, ?, ?, ?)"),
                    {pipeId, log.touches, QString::fromLatin1(log.digest), Now()});
+    return remade;
 }
 
 } // namespace
@@ -56,7 +123,7 @@ cReaderLog cReaderLog::Of(const colRawButtons& touches, int count) {
 
 cReaderLog RecordedReaderLog(const QString& pipeId) {
     try {
-        if (!HasTable())
+        if (RecordTableShape() != Shape::AsMade)
             return {};
         // A value that is not what the program wrote (damaged, or edited by hand) is no
         // record: the log is stored whole, and the record written anew after it.
@@ -104,22 +171,27 @@ int StoreDownload(const colRawButtons& touches, const QString& pipeId,
                         int(touch.EventType), touch.GroupName, touch.GroupDesc, pipeId});
     }
     insert.Close();
-    WriteRecord(pipeId, cReaderLog::Of(touches));
+    const bool remade = WriteRecord(pipeId, cReaderLog::Of(touches));
     transaction.Commit();
+    LogRemade(remade);
     return alreadyStored;
 }
 
 void ForgetReaderLog(const QString& pipeId) {
     DbTransaction transaction(*gConn);
-    if (HasTable())
+    const Shape shape = RecordTableShape();
+    if (shape == Shape::AsMade)
         gConn->Execute(QStringLiteral("DELETE FROM main.tblReaderLog WHERE tPipeID = ?"), {pipeId});
+    const bool remade = shape == Shape::Other && MakeRecordTable();
     transaction.Commit();
+    LogRemade(remade);
 }
 
 QVector<cReaderLogRecord> ForgetEveryReaderLog() {
     QVector<cReaderLogRecord> records;
     DbTransaction transaction(*gConn);
-    if (HasTable()) {
+    const Shape shape = RecordTableShape();
+    if (shape == Shape::AsMade) {
         DbCursor rows(*gConn, QStringLiteral("SELECT tPipeID, lTouches, tDigest FROM "
                                              "main.tblReaderLog ORDER BY tPipeID"));
         while (rows.Next())
@@ -129,7 +201,9 @@ QVector<cReaderLogRecord> ForgetEveryReaderLog() {
         rows.Close();
         gConn->Execute(QStringLiteral("DELETE FROM main.tblReaderLog"));
     }
+    const bool remade = shape == Shape::Other && MakeRecordTable();
     transaction.Commit();
+    LogRemade(remade);
     return records;
 }
 
@@ -138,9 +212,11 @@ void RecordReaderLogs(const QVector<cReaderLogRecord>& records) {
         return;
     try {
         DbTransaction transaction(*gConn);
+        bool remade = false;
         for (const cReaderLogRecord& record : records)
-            WriteRecord(record.pipeId, record.log);
+            remade = WriteRecord(record.pipeId, record.log) || remade;
         transaction.Commit();
+        LogRemade(remade);
     } catch (const AppError& e) {
         HandleError(QStringLiteral("RecordReaderLogs"), e, false);
     }

@@ -44,7 +44,10 @@ struct Step {
     // S stays silent, L: the line goes once the frame is out) and to "try again?" (yes, no);
     // "before": the line goes before the first erase frame; "closed": the program ends in the
     // pause after the store; "unrecordable": the record cannot be cleared before the erase;
-    // "damaged": the record is spoilt afterwards; "hand": Erase Reader by hand follows, the
+    // "damaged": the record is spoilt afterwards; "renamed", "typed", "view", "index": the record
+    // table is then of another shape (a column renamed, a column of another type, a view or an
+    // index of its name), or already in the pause before the erase with "early" (these words
+    // follow the answers, which are read in order); "hand": Erase Reader by hand follows, the
     // words after it for its erase; "earlier": the rows as a version without the record stored
     // them; "last": as the last version did, with its record of a confirmed erase.
     QString erase;
@@ -65,6 +68,35 @@ void insertRows(const QString& reader, const QStringList& log) {
         gConn->Execute("INSERT INTO tblEvents (dtDLDateTime, dtDateTime, tButtonCode, tPipeID) "
                        "VALUES ('2008-05-10 12:00:00', ?, ?, ?)",
                        {t.left(16) + ":00", t.right(6), reader});
+}
+
+const QStringList kShapes{"renamed", "typed", "view", "index"};
+
+// The record table in another shape; its rows stay where they fit.
+void reshape(const QString& how) {
+    gConn->ExecuteScript("ALTER TABLE tblReaderLog RENAME TO tblOld;");
+    if (how == "renamed")
+        gConn->ExecuteScript("CREATE TABLE tblReaderLog (tPipeID TEXT PRIMARY KEY, lCount INTEGER "
+                             "NOT NULL, tDigest TEXT NOT NULL, dtRecorded TEXT);"
+                             "INSERT INTO tblReaderLog SELECT * FROM tblOld;");
+    else if (how == "typed")
+        gConn->ExecuteScript("CREATE TABLE tblReaderLog (tPipeID TEXT PRIMARY KEY, lTouches TEXT, "
+                             "tDigest TEXT, dtRecorded TEXT);"
+                             "INSERT INTO tblReaderLog SELECT * FROM tblOld;");
+    else if (how == "view") // reads the very rows, but takes none
+        gConn->ExecuteScript("CREATE VIEW tblReaderLog AS SELECT * FROM tblOld;");
+    else
+        gConn->ExecuteScript("CREATE INDEX tblReaderLog ON tblEvents (tButtonName);");
+    if (how != "view")
+        gConn->ExecuteScript("DROP TABLE tblOld;");
+}
+
+// The shape the words give, if any.
+QString shapeOf(const QStringList& words) {
+    for (const QString& w : words)
+        if (kShapes.contains(w))
+            return w;
+    return QString();
 }
 
 // Plays a reader's answers to erase frames, and the user's to "try again?".
@@ -131,7 +163,10 @@ void run(const Step& step) {
     MemoryLine line;
     EraseScript script(line, words);
     DownloadFinishCalls calls;
+    const QString shape = shapeOf(words);
     calls.stored = [&](int) {
+        if (words.contains("early"))
+            reshape(shape);
         if (words.contains("before"))
             line.open = false;
         if (words.contains("unrecordable"))
@@ -147,11 +182,14 @@ void run(const Step& step) {
     if (words.contains("damaged"))
         gConn->Execute("UPDATE tblReaderLog SET lTouches = 'three' WHERE tPipeID = ?",
                        {step.reader});
+    if (!shape.isEmpty() && !words.contains("early"))
+        reshape(shape);
     if (hand >= 0) {
         MemoryLine again;
         EraseScript answers(again, byHand);
         cCommandExchange exchange(again, kTimings);
         EraseDockedReader(exchange, [&] { return answers.askAgain(); });
+        QVERIFY(answers.erases > 0);
     }
 }
 
@@ -169,6 +207,7 @@ private slots:
             gConn->Execute("DELETE FROM sqlite_sequence WHERE name = 'tblEvents'");
             gConn->Execute("DROP TABLE IF EXISTS tblReaderLog");
             gConn->Execute("DROP TABLE IF EXISTS tblReaderErase");
+            gConn->Execute("DROP TABLE IF EXISTS tblOld");
             QFile::remove(home->file("error.log"));
             return;
         }
@@ -236,6 +275,23 @@ void tst_storeagain::storeAgain_data() {
     QTest::newRow("a database of the last version, its erase record")
         << Steps{download(d, "last")} << d << 0;
     QTest::newRow("a damaged record") << Steps{download(d, "R no damaged")} << more << 0;
+    // A record table of another shape blocks nothing: it is made anew, and the log stored whole.
+    QTest::newRow("a column of the record renamed")
+        << Steps{download(d, "R no renamed")} << more << 0;
+    QTest::newRow("a column of the record of another type")
+        << Steps{download(d, "R no typed")} << more << 0;
+    QTest::newRow("a view in the record's place") << Steps{download(d, "R no view")} << more << 0;
+    QTest::newRow("an index of the record's name") << Steps{download(d, "R no index")} << more << 0;
+    QTest::newRow("made anew, then refused, No")
+        << Steps{download(d, "R no renamed"), download(d, "R no")} << more << 3;
+    QTest::newRow("of another shape before the erase, accepted")
+        << Steps{download(d, "A early renamed")} << d << 0;
+    QTest::newRow("a view before the erase, refused, No")
+        << Steps{download(d, "R no early view")} << more << 3;
+    QTest::newRow("of another shape, then Erase Reader by hand")
+        << Steps{download(d, "before renamed hand A")} << d << 0;
+    QTest::newRow("a view, then Erase Reader by hand, refused, No")
+        << Steps{download(d, "before view hand R no")} << more << 0;
 
     // Archived since: the record needs neither rows nor days, so the reader's log is still
     // recognised, and archived touches it sends again are not stored again.
@@ -280,8 +336,14 @@ void tst_storeagain::storeAgain() {
     // What the reader now holds is on record, a damaged record healed, the old record gone.
     QVERIFY(RecordedReaderLog(kReaderId) == cReaderLog::Of(rawTouches(log)));
     QVERIFY(gConn->Query("SELECT name FROM sqlite_master WHERE name = 'tblReaderErase'").isEmpty());
+    bool reshaped = false;
+    for (const Step& step : steps)
+        reshaped = reshaped || !shapeOf(step.erase.split(' ')).isEmpty();
     if (QString(QTest::currentDataTag()).contains("commit fails"))
         QVERIFY2(home->errorLog().contains("FinishDownload"), qPrintable(home->errorLog()));
+    else if (reshaped)
+        QVERIFY2(home->errorLog().contains("tblReaderLog was not as the program makes it"),
+                 qPrintable(home->errorLog()));
     else
         QCOMPARE(home->errorLog(), QString());
 }
