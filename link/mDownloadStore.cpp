@@ -1,6 +1,7 @@
 #include "mDownloadStore.h"
 
 #include "AppError.h"
+#include "mDbUtil.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
 
@@ -31,19 +32,11 @@ const Column kColumns[] = {{"tPipeID", "TEXT", true},
 
 enum class Shape { Missing, AsMade, Other };
 
-// The objects of the table's name that stand in its way: names are alike whatever their case.
-// A trigger's name does not.
-DbRows NamedObjects() {
-    return gConn->Query(
-        QStringLiteral("SELECT type FROM main.sqlite_master WHERE name = 'tblReaderLog' "
-                       "COLLATE NOCASE AND type IN ('table', 'view', 'index')"));
-}
-
 Shape RecordTableShape() {
-    const DbRows objects = NamedObjects();
+    const QStringList objects = ReaderLogObjects(*gConn);
     if (objects.isEmpty())
         return Shape::Missing;
-    if (objects.count() != 1 || objects.first().text(QStringLiteral("type")) != "table")
+    if (objects != QStringList{QStringLiteral("table")})
         return Shape::Other;
     const DbRows columns = gConn->Query(QStringLiteral("PRAGMA main.table_info(tblReaderLog)"));
     if (columns.count() != int(std::size(kColumns)))
@@ -67,15 +60,7 @@ Shape RecordTableShape() {
 bool MakeRecordTable() {
     bool remade = false;
     if (RecordTableShape() == Shape::Other) {
-        for (const DbRow& object : NamedObjects()) {
-            const QString type = object.text(QStringLiteral("type"));
-            if (type == "view")
-                gConn->Execute(QStringLiteral("DROP VIEW main.tblReaderLog"));
-            else if (type == "index")
-                gConn->Execute(QStringLiteral("DROP INDEX main.tblReaderLog"));
-            else
-                gConn->Execute(QStringLiteral("DROP TABLE main.tblReaderLog"));
-        }
+        DropReaderLogTable(*gConn);
         remade = true;
     }
     gConn->Execute(kCreateTable);

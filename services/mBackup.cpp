@@ -177,7 +177,10 @@ QString changesBeside(const QString& file) {
 // A copy made in write-ahead mode keeps that mode, and the database would have a log and a
 // shared memory file beside it from then on: it takes the rollback journal of the program's
 // databases again.
-void useRollbackJournal(const QString& path, const QString& key) {
+// The checked copy as it may take the database's place: in the program's rollback journal (a
+// backup may have been left in write-ahead mode), and without the record of what each reader
+// holds, which was true on the backup's day but not since.
+void readyForPlace(const QString& path, const QString& key) {
     DbConnection db;
     db.Open(path, key);
     const QString mode = db.Query(QStringLiteral("PRAGMA journal_mode = DELETE"))
@@ -186,6 +189,9 @@ void useRollbackJournal(const QString& path, const QString& key) {
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         throw AppError(AppError::PathError,
                        QStringLiteral("Cannot take %1 out of journal mode %2").arg(path, mode));
+    DbTransaction transaction(db);
+    DropReaderLogTable(db);
+    transaction.Commit();
 }
 
 } // namespace
@@ -417,7 +423,7 @@ StagedRestore StageRestore(const QString& source, const QString& dbPath, const Q
         LogError(QStringLiteral("Restore refused %1: %2").arg(source, result.why));
         return result;
     }
-    useRollbackJournal(stagedPath, key); // a failure removes the copy with `staged`
+    readyForPlace(stagedPath, key); // a failure removes the copy with `staged`
     staged.setAutoRemove(false);
     result.path = stagedPath;
     return result;

@@ -74,6 +74,26 @@ void DropReportTablesLeftInFile(DbConnection& db) {
         db.Execute(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(DbQuotedName(table)));
 }
 
+QStringList ReaderLogObjects(DbConnection& db) {
+    QStringList types;
+    for (const DbRow& row : db.Query(QStringLiteral(
+             "SELECT type FROM main.sqlite_master WHERE name = 'tblReaderLog' COLLATE NOCASE "
+             "AND type IN ('table', 'view', 'index')")))
+        types << row.text(QStringLiteral("type"));
+    return types;
+}
+
+void DropReaderLogTable(DbConnection& db) {
+    for (const QString& type : ReaderLogObjects(db)) {
+        if (type == QLatin1String("view"))
+            db.Execute(QStringLiteral("DROP VIEW main.tblReaderLog"));
+        else if (type == QLatin1String("index"))
+            db.Execute(QStringLiteral("DROP INDEX main.tblReaderLog"));
+        else
+            db.Execute(QStringLiteral("DROP TABLE main.tblReaderLog"));
+    }
+}
+
 QString ScratchFilePath(const QString& dbPath) {
     return QFileInfo(dbPath).dir().filePath(QStringLiteral("scratch.mdb"));
 }

@@ -26,6 +26,13 @@ QStringList ScratchTableNames();
 // Drops the report tables a session left in the database file itself (its reports kept their
 // tables there, or an older program's did). Failures reach the caller.
 void DropReportTablesLeftInFile(DbConnection& db);
+// The table in which the download keeps what each reader is known to still hold (written by
+// the link's store). The types ("table", "view", "index") of the objects of its name, which
+// stand in its way whatever their case; a trigger's name does not.
+QStringList ReaderLogObjects(DbConnection& db);
+// Drops them all: a database without the table holds no record, and each reader's next log is
+// stored whole. Failures reach the caller.
+void DropReaderLogTable(DbConnection& db);
 // The report scratch database beside the database file.
 QString ScratchFilePath(const QString& dbPath);
 // Opens the program's connection (gConn) on the database and attaches the report scratch

@@ -5,6 +5,7 @@
 #include "TestHome.h"
 #include "frmMain.h"
 #include "mBackup.h"
+#include "mDbUtil.h"
 #include "mDeclareAPI.h"
 #include "mGlobals.h"
 
@@ -77,6 +78,8 @@ private slots:
     void init();
     void cleanup() { home.leave(); }
     void backupThenRestore();
+    void restoreLeavesNoReaderRecord_data();
+    void restoreLeavesNoReaderRecord();
     void restoreChangesNothing_data();
     void restoreChangesNothing();
     void changesBesideTheBackup_data();
@@ -171,6 +174,42 @@ void tst_backup::backupThenRestore() {
     DbConnection restored;
     restored.Open(home->databasePath(), DatabaseKey());
     QCOMPARE(restored.Insert("INSERT INTO tblEvents (tButtonCode) VALUES ('000010')"), 5);
+}
+
+void tst_backup::restoreLeavesNoReaderRecord_data() {
+    QTest::addColumn<QString>("record"); // what the backed-up database holds of it
+    const QString row = "INSERT INTO tblReaderLog VALUES ('%1', %2, '%3', '2008-05-04 12:00:00');";
+    QTest::newRow("the record of two readers")
+        << "CREATE TABLE tblReaderLog (tPipeID TEXT PRIMARY KEY, lTouches INTEGER NOT NULL, "
+           "tDigest TEXT NOT NULL, dtRecorded TEXT);" +
+               row.arg("34125678").arg(2).arg(QString(64, 'a')) +
+               row.arg("0000000B").arg(5).arg(QString(64, 'b'));
+    QTest::newRow("a view in its place")
+        << "CREATE VIEW TBLREADERLOG AS SELECT tReaderId AS tPipeID FROM tblReaders;";
+    QTest::newRow("none") << "";
+}
+
+// The record of what each reader holds was true on the backup's day, not since: the restored
+// database holds none, and nothing else of the backup is lost. The backup keeps its own.
+void tst_backup::restoreLeavesNoReaderRecord() {
+    QFETCH(QString, record);
+    gConn->ExecuteScript(record);
+    const QString backup = QDir(documents).filePath("backup.mdb");
+    BackupDatabase(*gConn, backup, DatabaseKey());
+    const QByteArray backupBytes = readAll(backup);
+    const QString original = dump(*gConn);
+    gConn->Execute("DELETE FROM tblEvents");
+    {
+        BoxRecorder boxes;
+        FileAnswers files({backup});
+        QCOMPARE(RunRestore(), RestoreOutcome::Restored);
+    }
+    DbConnection restored;
+    restored.Open(home->databasePath(), DatabaseKey());
+    QCOMPARE(ReaderLogObjects(restored), QStringList());
+    QCOMPARE(dump(restored), original);
+    QCOMPARE(readAll(backup), backupBytes);
+    QCOMPARE(stagedCopies(), QStringList());
 }
 
 void tst_backup::restoreChangesNothing_data() {

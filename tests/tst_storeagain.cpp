@@ -361,13 +361,15 @@ void tst_storeagain::recordGoesWithTheRows() {
     QVERIFY(RecordedReaderLog(kReaderId) == cReaderLog::Of(rawTouches(d)));
 }
 
-// The record lives in the database: it is there after a restart, and a backup carries it into
-// the database it restores; a backup from before the record restores none.
+// The record lives in the database: it is there after a restart and a backup carries it. A
+// restore leaves none: what each reader has held since the backup's day is not known, so its
+// next log is stored whole, and a backup from before the record is no different.
 void tst_storeagain::recordTravels() {
     const QStringList d{"2008-05-04 10:00 12AB3F", "2008-05-04 10:05 00A1B2"};
     QTemporaryDir folder;
     const QString before = folder.filePath("before.mdb");
     BackupDatabase(*gConn, before, DatabaseKey());
+    // The reader's log of two touches, its erase refused: on record, also after a restart.
     QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(12, 0))), 0);
     home->closeGlobals();
     home->openGlobals();
@@ -377,6 +379,15 @@ void tst_storeagain::recordTravels() {
     BackupDatabase(*gConn, backup, DatabaseKey()); // compares every table with the copy
     QString why;
     QVERIFY2(IsProgramDatabase(backup, DatabaseKey(), &why), qPrintable(why));
+    {
+        DbConnection copy;
+        copy.Open(backup, DatabaseKey());
+        QCOMPARE(copy.Query("SELECT lTouches FROM tblReaderLog WHERE tPipeID = ?", {kReaderId})
+                     .first()
+                     .integer("lTouches"),
+                 2);
+    }
+    // Downloaded again and erased: it holds nothing of that log any more.
     ForgetReaderLog(kReaderId);
     const auto restore = [&](const QString& file) {
         const StagedRestore staged = StageRestore(file, gDBPath, DatabaseKey());
@@ -386,8 +397,11 @@ void tst_storeagain::recordTravels() {
         home->openGlobals();
     };
     restore(backup);
-    QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(14, 0))), 2);
-    QCOMPARE(storedTouches(), withReader(d));
+    QVERIFY(RecordedReaderLog(kReaderId).digest.isEmpty());
+    // Its clock set back, it logs the same keys at the same minutes, and one touch more.
+    const QStringList again = d + QStringList{"2008-05-04 10:20 0C0FFE"};
+    QCOMPARE(StoreDownload(rawTouches(again), kReaderId, QDateTime(kDay, QTime(14, 0))), 0);
+    QCOMPARE(storedTouches(), withReader(d + again));
     restore(before);
     QCOMPARE(StoreDownload(rawTouches(d), kReaderId, QDateTime(kDay, QTime(15, 0))), 0);
     QCOMPARE(storedTouches(), withReader(d));
