@@ -53,18 +53,15 @@ Shape RecordTableShape() {
     return Shape::AsMade;
 }
 
-// Inside the caller's transaction. A table of another shape (a column renamed, a view or an
-// index of its name) holds nothing the program can read, and would refuse every record and so
-// every download and erase: it goes, and the table is made as the program makes it. True when
-// something had to go.
-bool MakeRecordTable() {
-    bool remade = false;
-    if (RecordTableShape() == Shape::Other) {
+// Inside the caller's transaction, with the shape the table has now. A table of another shape
+// (a column renamed, a view or an index of its name) holds nothing the program can read, and
+// would refuse every record and so every download and erase: it goes, and the table is made as
+// the program makes it. True when something had to go.
+bool MakeRecordTable(Shape shape) {
+    if (shape == Shape::Other)
         DropReaderLogTable(*gConn);
-        remade = true;
-    }
     gConn->Execute(kCreateTable);
-    return remade;
+    return shape == Shape::Other;
 }
 
 // Once the change that remade the table is committed.
@@ -80,7 +77,7 @@ QString Now() {
 
 // Inside the caller's transaction; true when the table had to be made anew.
 bool WriteRecord(const QString& pipeId, const cReaderLog& log) {
-    const bool remade = MakeRecordTable();
+    const bool remade = MakeRecordTable(RecordTableShape());
     gConn->Execute(kDropOldTable);
     gConn->Execute(QStringLiteral("INSERT OR REPLACE INTO main.tblReaderLog (tPipeID, lTouches, "
                                   "tDigest, dtRecorded) VALUES (?, ?, ?, ?)"),
@@ -167,7 +164,7 @@ void ForgetReaderLog(const QString& pipeId) {
     const Shape shape = RecordTableShape();
     if (shape == Shape::AsMade)
         gConn->Execute(QStringLiteral("DELETE FROM main.tblReaderLog WHERE tPipeID = ?"), {pipeId});
-    const bool remade = shape == Shape::Other && MakeRecordTable();
+    const bool remade = shape == Shape::Other && MakeRecordTable(shape);
     transaction.Commit();
     LogRemade(remade);
 }
@@ -186,7 +183,7 @@ QVector<cReaderLogRecord> ForgetEveryReaderLog() {
         rows.Close();
         gConn->Execute(QStringLiteral("DELETE FROM main.tblReaderLog"));
     }
-    const bool remade = shape == Shape::Other && MakeRecordTable();
+    const bool remade = shape == Shape::Other && MakeRecordTable(shape);
     transaction.Commit();
     LogRemade(remade);
     return records;

@@ -174,12 +174,10 @@ QString changesBeside(const QString& file) {
     return QString();
 }
 
-// A copy made in write-ahead mode keeps that mode, and the database would have a log and a
-// shared memory file beside it from then on: it takes the rollback journal of the program's
-// databases again.
-// The checked copy as it may take the database's place: in the program's rollback journal (a
-// backup may have been left in write-ahead mode), and without the record of what each reader
-// holds, which was true on the backup's day but not since.
+// The checked copy as it may take the database's place. A copy made in write-ahead mode keeps
+// that mode, and the database would have a log and a shared memory file beside it from then
+// on: it takes the rollback journal of the program's databases again. The record of what each
+// reader holds was true on the backup's day, not since: it goes.
 void readyForPlace(const QString& path, const QString& key) {
     DbConnection db;
     db.Open(path, key);
