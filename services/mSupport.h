@@ -44,6 +44,18 @@ struct TourChoice {
 // Every tour, by name and then ID.
 QList<TourChoice> TourChoices(DbConnection& db);
 
+// The incident buttons: the buttons of the event books.
+struct IncidentChoice {
+    qint64 id = 0;
+    QString code; // tButtonCode
+    QString name;
+    QString description;
+    QString book; // the event book's name
+};
+enum class IncidentOrder { ByName, ByBook };
+// Every incident button, by name and then ID, or by its book's name, then its name and ID.
+QList<IncidentChoice> IncidentChoices(DbConnection& db, IncidentOrder order);
+
 // Whether a VACUUM reclaims enough to be worth its wait: the free pages are at least a tenth
 // of the file.
 bool CompactionWorthwhile(DbConnection& db);

@@ -45,18 +45,11 @@ void frmRptIncidentParam::Form_Load() {
 void frmRptIncidentParam::LoadFilterLists() {
     const QString all = Translate(QStringLiteral("All"));
 
-    const DbRows events = gConn->Query(
-        QStringLiteral(
-            "SELECT tblButtons.ID, tblButtons.lParentID, tblButtons.tButtonCode, "
-            "tblButtons.tButtonName, tblListItems.wType, tblListItems.tName FROM tblButtons "
-            "INNER JOIN tblListItems ON tblButtons.lParentID = tblListItems.ID "
-            "WHERE tblListItems.wType = ? ORDER BY tblButtons.tButtonName, tblButtons.ID"),
-        {GroupTypeEventBook});
+    const QList<IncidentChoice> events = IncidentChoices(*gConn, IncidentOrder::ByName);
     ui->cboEvent->clear();
     ui->cboEvent->addItem(all, -1);
-    for (const DbRow& row : events)
-        ui->cboEvent->addItem(row.text(QStringLiteral("tButtonName")),
-                              row.integer(QStringLiteral("ID")));
+    for (const IncidentChoice& event : events)
+        ui->cboEvent->addItem(event.name, event.id);
     ui->cboEvent->setCurrentIndex(0);
 
     const DbRows sites = gConn->Query(
