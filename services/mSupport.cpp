@@ -98,6 +98,16 @@ QList<IncidentChoice> IncidentChoices(DbConnection& db, IncidentOrder order) {
     return buttons;
 }
 
+QList<SiteChoice> SiteChoices(DbConnection& db) {
+    QList<SiteChoice> sites;
+    for (const DbRow& row :
+         db.Query(QStringLiteral("SELECT ID, tName FROM tblListItems WHERE wType = ? "
+                                 "ORDER BY tName, ID"),
+                  {GroupTypeSite}))
+        sites.append({row.integer(QStringLiteral("ID")), row.text(QStringLiteral("tName"))});
+    return sites;
+}
+
 bool CompactionWorthwhile(DbConnection& db) {
     const qint64 freePages = db.Query(QStringLiteral("PRAGMA freelist_count"))
                                  .first()

@@ -185,6 +185,7 @@ private slots:
     void incidentReportPrinted();
     void incidentChoices_data();
     void incidentChoices();
+    void siteChoices();
     void sitesDialogLists();
     void sitesReportPrinted_data();
     void sitesReportPrinted();
@@ -787,6 +788,30 @@ void tst_incidentreports::incidentChoices() {
     // Books without buttons offer none, whatever the other groups hold.
     gConn->Execute("DELETE FROM tblButtons WHERE tButtonCode LIKE '00B%'");
     QCOMPARE(IncidentChoices(*gConn, IncidentOrder(order)).size(), 0);
+}
+
+// The sites, by name and then ID; the other groups are no sites.
+void tst_incidentreports::siteChoices() {
+    const qint64 north = groupId("North Site"), south = groupId("South Site");
+    const auto add = [](const QString& name, int type) {
+        return gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES (?, '', ?)",
+                             {name, type});
+    };
+    const qint64 upper = add("NORTH SITE", 1);
+    const qint64 annex = add("Annex", 1);
+    add("A book", 2);
+    add("A group", 0);
+    QStringList shown;
+    for (const SiteChoice& site : SiteChoices(*gConn))
+        shown << site.name + "=" + QString::number(site.id);
+    const auto entry = [](const QString& name, qint64 id) {
+        return name + "=" + QString::number(id);
+    };
+    QCOMPARE(shown, QStringList({entry("Annex", annex), entry("North Site", north),
+                                 entry("NORTH SITE", upper), entry("South Site", south)}));
+
+    gConn->Execute("DELETE FROM tblListItems WHERE wType = 1");
+    QCOMPARE(SiteChoices(*gConn).size(), 0);
 }
 
 void tst_incidentreports::sitesDialogLists() {

@@ -1,7 +1,6 @@
 #include "frmRptIncidentParam.h"
 
 #include "BusyPointer.h"
-#include "mGroupTypes.h"
 #include "ui_frmRptIncidentParam.h"
 
 #include "Database.h"
@@ -52,13 +51,11 @@ void frmRptIncidentParam::LoadFilterLists() {
         ui->cboEvent->addItem(event.name, event.id);
     ui->cboEvent->setCurrentIndex(0);
 
-    const DbRows sites = gConn->Query(
-        QStringLiteral("SELECT ID, tName FROM tblListItems WHERE wType = ? ORDER BY tName, ID"),
-        {GroupTypeSite});
+    const QList<SiteChoice> sites = SiteChoices(*gConn);
     ui->cboSite->clear();
     ui->cboSite->addItem(all, -1);
-    for (const DbRow& row : sites)
-        ui->cboSite->addItem(row.text(QStringLiteral("tName")), row.integer(QStringLiteral("ID")));
+    for (const SiteChoice& site : sites)
+        ui->cboSite->addItem(site.name, site.id);
     ui->cboSite->setCurrentIndex(0);
 
     ReaderIds.clear();
