@@ -40,10 +40,7 @@ void frmUserMaintenance::ResetPasswordFields() {
 
 bool frmUserMaintenance::ReadOperatorRecord() {
     try {
-        hasRow = !gConn
-                      ->Query(QStringLiteral("SELECT * FROM tblOperators WHERE LoginName = ?"),
-                              {OperatorLoginName(userType)})
-                      .isEmpty();
+        hasRow = OperatorHasRow(userType);
         return true;
     } catch (const AppError& e) {
         hasRow = false;

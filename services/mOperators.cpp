@@ -29,6 +29,13 @@ int CheckOperator(int userType, const QString& normalisedPassword) {
     return stored.toUpper() == normalisedPassword ? userType : Operator::None;
 }
 
+bool OperatorHasRow(int userType) {
+    return !gConn
+                ->Query(QStringLiteral("SELECT * FROM tblOperators WHERE LoginName = ?"),
+                        {OperatorLoginName(userType)})
+                .isEmpty();
+}
+
 bool SetOperatorPassword(int userType, const QString& password) {
     return gConn->Execute(
                QStringLiteral("UPDATE tblOperators SET Password = ? WHERE LoginName = ?"),

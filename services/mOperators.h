@@ -16,5 +16,7 @@ QString NormalisedLoginEntry(const QString& typed);
 // The user type when the password fits the operator's row, else Operator::None. Records "LastLogin"
 // whenever the row exists; adds a missing row (its password the lower-case login name).
 int CheckOperator(int userType, const QString& normalisedPassword);
+// Whether the operator has a row to hold a password; the login name matches in any case.
+bool OperatorHasRow(int userType);
 // Stores a new password (trimmed); false when the operator has no row.
 bool SetOperatorPassword(int userType, const QString& password);

@@ -5,6 +5,7 @@
 #include "mDbUtil.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
+#include "mGroupTypes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,6 +78,34 @@ QList<TourChoice> TourChoices(DbConnection& db) {
         tours.append({row.integer(QStringLiteral("ID")), row.text(QStringLiteral("tName")),
                       row.text(QStringLiteral("tDesc")), row.text(QStringLiteral("dtStartTime"))});
     return tours;
+}
+
+QList<IncidentChoice> IncidentChoices(DbConnection& db, IncidentOrder order) {
+    const QString sql =
+        QStringLiteral("SELECT tblButtons.ID, tblButtons.tButtonCode, tblButtons.tButtonName, "
+                       "tblButtons.tButtonDesc, tblListItems.tName FROM tblButtons "
+                       "INNER JOIN tblListItems ON tblButtons.lParentID = tblListItems.ID "
+                       "WHERE tblListItems.wType = ? ORDER BY ") +
+        (order == IncidentOrder::ByName
+             ? QStringLiteral("tblButtons.tButtonName, tblButtons.ID")
+             : QStringLiteral("tblListItems.tName, tblButtons.tButtonName, tblButtons.ID"));
+    QList<IncidentChoice> buttons;
+    for (const DbRow& row : db.Query(sql, {GroupTypeEventBook}))
+        buttons.append({row.integer(QStringLiteral("ID")), row.text(QStringLiteral("tButtonCode")),
+                        row.text(QStringLiteral("tButtonName")),
+                        row.text(QStringLiteral("tButtonDesc")),
+                        row.text(QStringLiteral("tName"))});
+    return buttons;
+}
+
+QList<SiteChoice> SiteChoices(DbConnection& db) {
+    QList<SiteChoice> sites;
+    for (const DbRow& row :
+         db.Query(QStringLiteral("SELECT ID, tName FROM tblListItems WHERE wType = ? "
+                                 "ORDER BY tName, ID"),
+                  {GroupTypeSite}))
+        sites.append({row.integer(QStringLiteral("ID")), row.text(QStringLiteral("tName"))});
+    return sites;
 }
 
 bool CompactionWorthwhile(DbConnection& db) {

@@ -26,7 +26,7 @@ void SortListViewColumn(QTreeWidget* list, int column);
 int ReaderCount();
 int TourCount();
 
-// The readers and the tours as the dialogs offer them to choose from.
+// The readers, tours, incident buttons and sites as the dialogs offer them to choose from.
 struct ReaderChoice {
     QString id; // tReaderId
     QString description;
@@ -43,6 +43,25 @@ struct TourChoice {
 };
 // Every tour, by name and then ID.
 QList<TourChoice> TourChoices(DbConnection& db);
+
+// The incident buttons: the buttons of the event books.
+struct IncidentChoice {
+    qint64 id = 0;
+    QString code; // tButtonCode
+    QString name;
+    QString description;
+    QString book; // the event book's name
+};
+enum class IncidentOrder { ByName, ByBook };
+// Every incident button, by name and then ID, or by its book's name, then its name and ID.
+QList<IncidentChoice> IncidentChoices(DbConnection& db, IncidentOrder order);
+
+struct SiteChoice {
+    qint64 id = 0;
+    QString name;
+};
+// Every site, by name and then ID.
+QList<SiteChoice> SiteChoices(DbConnection& db);
 
 // Whether a VACUUM reclaims enough to be worth its wait: the free pages are at least a tenth
 // of the file.

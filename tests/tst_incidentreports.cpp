@@ -15,6 +15,7 @@
 #include "mDbUtil.h"
 #include "mDeclareAPI.h"
 #include "mGlobals.h"
+#include "mSupport.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -182,6 +183,9 @@ private slots:
     void incidentDialogShowsWhole_data();
     void incidentDialogShowsWhole();
     void incidentReportPrinted();
+    void incidentChoices_data();
+    void incidentChoices();
+    void siteChoices();
     void sitesDialogLists();
     void sitesReportPrinted_data();
     void sitesReportPrinted();
@@ -727,6 +731,87 @@ void tst_incidentreports::incidentReportPrinted() {
     dialog.reject();
     QVERIFY(!TableExists("tblTempIncident"));
     QVERIFY(home->errorLog().isEmpty());
+}
+
+void tst_incidentreports::incidentChoices_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");
+    const QString lower = "alarm [00B004] INCIDENT BOOK", upper = "Alarm [00B003] Incident Book",
+                  window = "Broken Window [00B001] Incident Book",
+                  door = "Open Door [00B002] Incident Book", zone = "Zone [00B005] alarm book";
+    // The sites dialog's list of events.
+    QTest::newRow("by name") << int(IncidentOrder::ByName)
+                             << QStringList{lower, upper, window, door, zone};
+    // The incident dialog's: books of the same name in another case are one book to the order.
+    QTest::newRow("by book") << int(IncidentOrder::ByBook)
+                             << QStringList{zone, lower, upper, window, door};
+}
+
+// The buttons of the event books, and no others. "alarm" and "Alarm" tie: the one added first
+// comes first, though its code and its book's ID come later.
+void tst_incidentreports::incidentChoices() {
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    {
+        FixtureWrite write;
+        const auto book = [](const QString& name) {
+            return gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES (?, '', 2)",
+                                 {name});
+        };
+        const auto button = [](qint64 parent, const QString& code, const QString& name,
+                               const QVariant& description) {
+            gConn->Insert("INSERT INTO tblButtons (lParentID, tButtonCode, tButtonName, "
+                          "tButtonDesc) VALUES (?, ?, ?, ?)",
+                          {parent, code, name, description});
+        };
+        const qint64 sameName = book("INCIDENT BOOK");
+        const qint64 alarms = book("alarm book");
+        button(sameName, "00B004", "alarm", QVariant());
+        button(groupId("Incident Book"), "00B003", "Alarm", "first");
+        button(alarms, "00B005", "Zone", "zone");
+        button(alarms + 100, "00B006", "Group gone", "");
+        write.commit();
+    }
+    QStringList shown;
+    for (const IncidentChoice& choice : IncidentChoices(*gConn, IncidentOrder(order))) {
+        shown << choice.name + " [" + choice.code + "] " + choice.book;
+        const DbRow row =
+            gConn
+                ->Query("SELECT ID, tButtonDesc FROM tblButtons WHERE tButtonCode = ?",
+                        {choice.code})
+                .first();
+        QCOMPARE(choice.id, row.integer("ID"));
+        QCOMPARE(choice.description, row.text("tButtonDesc"));
+    }
+    QCOMPARE(shown, expected);
+
+    // Books without buttons offer none, whatever the other groups hold.
+    gConn->Execute("DELETE FROM tblButtons WHERE tButtonCode LIKE '00B%'");
+    QCOMPARE(IncidentChoices(*gConn, IncidentOrder(order)).size(), 0);
+}
+
+// The sites, by name and then ID; the other groups are no sites.
+void tst_incidentreports::siteChoices() {
+    const qint64 north = groupId("North Site"), south = groupId("South Site");
+    const auto add = [](const QString& name, int type) {
+        return gConn->Insert("INSERT INTO tblListItems (tName, tDesc, wType) VALUES (?, '', ?)",
+                             {name, type});
+    };
+    const qint64 upper = add("NORTH SITE", 1);
+    const qint64 annex = add("Annex", 1);
+    add("A book", 2);
+    add("A group", 0);
+    QStringList shown;
+    for (const SiteChoice& site : SiteChoices(*gConn))
+        shown << site.name + "=" + QString::number(site.id);
+    const auto entry = [](const QString& name, qint64 id) {
+        return name + "=" + QString::number(id);
+    };
+    QCOMPARE(shown, QStringList({entry("Annex", annex), entry("North Site", north),
+                                 entry("NORTH SITE", upper), entry("South Site", south)}));
+
+    gConn->Execute("DELETE FROM tblListItems WHERE wType = 1");
+    QCOMPARE(SiteChoices(*gConn).size(), 0);
 }
 
 void tst_incidentreports::sitesDialogLists() {

@@ -38,6 +38,8 @@ private slots:
     void cancelAbandons();
     void passwordDialog_data();
     void passwordDialog();
+    void operatorRow_data();
+    void operatorRow();
 };
 
 void tst_login::checkOperator_data() {
@@ -245,6 +247,42 @@ void tst_login::passwordDialog() {
     QCOMPARE(storedPassword(OperatorLoginName(userType)).toString(), stored);
     if (closes)
         QCOMPARE(CheckOperator(userType, NormalisedLoginEntry(first)), userType);
+}
+
+void tst_login::operatorRow_data() {
+    QTest::addColumn<int>("userType");
+    QTest::addColumn<QString>("onlyRow"); // the one login name in the table, if any
+    QTest::addColumn<bool>("hasRow");
+    QTest::newRow("master, delivered") << kMaster << "MASTER" << true;
+    QTest::newRow("name stored in lower case") << kUser << "user" << true;
+    QTest::newRow("only the other operator's row") << kUser << "MASTER" << false;
+    QTest::newRow("no row at all") << kMaster << "" << false;
+}
+
+// The password dialog stores only into a row that is there: without one, OK neither closes it
+// nor adds a row, unlike the login.
+void tst_login::operatorRow() {
+    QFETCH(int, userType);
+    QFETCH(QString, onlyRow);
+    QFETCH(bool, hasRow);
+    TestHome home;
+    home.openGlobals();
+    gConn->Execute("DELETE FROM tblOperators");
+    if (!onlyRow.isEmpty())
+        gConn->Execute("INSERT INTO tblOperators (LoginName, Password) VALUES (?, 'old')",
+                       {onlyRow});
+    QCOMPARE(OperatorHasRow(userType), hasRow);
+
+    frmUserMaintenance dialog;
+    dialog.FormStart(userType);
+    dialog.show();
+    dialog.findChild<QLineEdit*>("txtPassword")->setText("new");
+    dialog.findChild<QLineEdit*>("txtRetypePassword")->setText("new");
+    dialog.findChild<QPushButton*>("cmdOK")->click();
+    QCOMPARE(dialog.result() == QDialog::Accepted, hasRow);
+    QCOMPARE(storedPassword(OperatorLoginName(userType)).toString(),
+             hasRow ? QString("new") : QString("<no row>"));
+    QCOMPARE(home.errorLog(), QString());
 }
 
 QTEST_MAIN(tst_login)

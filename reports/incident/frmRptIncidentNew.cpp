@@ -1,6 +1,5 @@
 #include "frmRptIncidentNew.h"
 
-#include "mGroupTypes.h"
 #include "ui_frmRptIncidentNew.h"
 
 #include "Database.h"
@@ -102,13 +101,7 @@ void frmRptIncidentNew::Form_Load() {
 
 void frmRptIncidentNew::InitForm() {
     try {
-        const DbRows buttons = gConn->Query(
-            QStringLiteral(
-                "SELECT tblListItems.tName, tblButtons.ID, tblButtons.tButtonCode, "
-                "tblButtons.tButtonName, tblButtons.tButtonDesc FROM tblListItems INNER JOIN "
-                "tblButtons ON tblListItems.ID = tblButtons.lParentID WHERE tblListItems.wType = ? "
-                "ORDER BY tblListItems.tName, tblButtons.tButtonName, tblButtons.ID"),
-            {GroupTypeEventBook});
+        const QList<IncidentChoice> buttons = IncidentChoices(*gConn, IncidentOrder::ByBook);
         if (buttons.isEmpty()) {
             ui->cmdPrintPreview->setEnabled(false);
             tell(TR_TEXT("There must be at least one event selected to create a report"));
@@ -117,14 +110,11 @@ void frmRptIncidentNew::InitForm() {
         ui->lvwEvents->setColumnCount(1);
         ui->lvwEvents->setHeaderLabels({Translate(QStringLiteral("Select Incident/s"))});
         const QString pattern = Translate(QStringLiteral("%0:s [%1:s] -- %2:s"));
-        for (const DbRow& row : buttons) {
-            QTreeWidgetItem* item =
-                addTicked(ui->lvwEvents,
-                          Translator::FormatStr(pattern, {row.text(QStringLiteral("tButtonName")),
-                                                          row.text(QStringLiteral("tButtonCode")),
-                                                          row.text(QStringLiteral("tName"))}),
-                          row.integer(QStringLiteral("ID")));
-            item->setToolTip(0, row.text(QStringLiteral("tButtonDesc")));
+        for (const IncidentChoice& button : buttons) {
+            QTreeWidgetItem* item = addTicked(
+                ui->lvwEvents,
+                Translator::FormatStr(pattern, {button.name, button.code, button.book}), button.id);
+            item->setToolTip(0, button.description);
         }
 
         const QList<ReaderChoice> readers = ReaderChoices(*gConn, ReaderOrder::ById);

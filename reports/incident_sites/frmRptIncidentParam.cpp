@@ -1,7 +1,6 @@
 #include "frmRptIncidentParam.h"
 
 #include "BusyPointer.h"
-#include "mGroupTypes.h"
 #include "ui_frmRptIncidentParam.h"
 
 #include "Database.h"
@@ -45,27 +44,18 @@ void frmRptIncidentParam::Form_Load() {
 void frmRptIncidentParam::LoadFilterLists() {
     const QString all = Translate(QStringLiteral("All"));
 
-    const DbRows events = gConn->Query(
-        QStringLiteral(
-            "SELECT tblButtons.ID, tblButtons.lParentID, tblButtons.tButtonCode, "
-            "tblButtons.tButtonName, tblListItems.wType, tblListItems.tName FROM tblButtons "
-            "INNER JOIN tblListItems ON tblButtons.lParentID = tblListItems.ID "
-            "WHERE tblListItems.wType = ? ORDER BY tblButtons.tButtonName, tblButtons.ID"),
-        {GroupTypeEventBook});
+    const QList<IncidentChoice> events = IncidentChoices(*gConn, IncidentOrder::ByName);
     ui->cboEvent->clear();
     ui->cboEvent->addItem(all, -1);
-    for (const DbRow& row : events)
-        ui->cboEvent->addItem(row.text(QStringLiteral("tButtonName")),
-                              row.integer(QStringLiteral("ID")));
+    for (const IncidentChoice& event : events)
+        ui->cboEvent->addItem(event.name, event.id);
     ui->cboEvent->setCurrentIndex(0);
 
-    const DbRows sites = gConn->Query(
-        QStringLiteral("SELECT ID, tName FROM tblListItems WHERE wType = ? ORDER BY tName, ID"),
-        {GroupTypeSite});
+    const QList<SiteChoice> sites = SiteChoices(*gConn);
     ui->cboSite->clear();
     ui->cboSite->addItem(all, -1);
-    for (const DbRow& row : sites)
-        ui->cboSite->addItem(row.text(QStringLiteral("tName")), row.integer(QStringLiteral("ID")));
+    for (const SiteChoice& site : sites)
+        ui->cboSite->addItem(site.name, site.id);
     ui->cboSite->setCurrentIndex(0);
 
     ReaderIds.clear();
