@@ -48,24 +48,46 @@ void cMainPlacement::Restore(QWidget& window) {
     const int top = savedPixels(SettingKeys::MainTop);
     const int width = savedPixels(SettingKeys::MainWidth);
     const int height = savedPixels(SettingKeys::MainHeight);
-    QRect frame(left, top, qMax(width, window.minimumWidth()),
-                qMax(height, window.minimumHeight()));
-    if (!QGuiApplication::screenAt(frame.center()) && !QGuiApplication::screenAt(frame.topLeft())) {
-        if (QScreen* primary = QGuiApplication::primaryScreen())
-            frame.moveTopLeft(primary->availableGeometry().topLeft());
-    }
-    // No larger than the screen it opens on (a settings file may say anything), and still
-    // never smaller than the least size.
-    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        frame.setSize(frame.size()
-                          .boundedTo(screen->availableGeometry().size())
-                          .expandedTo(window.minimumSize()));
+    QVector<cPlacementScreen> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.append({primary->geometry(), primary->availableGeometry()});
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            screens.append({screen->geometry(), screen->availableGeometry()});
+    const QRect frame = Placed(QRect(left, top, width, height), screens, window.minimumSize());
     window.move(frame.topLeft());
     window.resize(frame.size());
     savedFrameSize = frame.size();
+}
+
+QRect cMainPlacement::Placed(const QRect& saved, const QVector<cPlacementScreen>& screens,
+                             const QSize& minimum) {
+    QRect frame(saved.topLeft(), saved.size().expandedTo(minimum));
+    const auto screenAt = [&screens](const QPoint& point) -> const cPlacementScreen* {
+        for (const cPlacementScreen& screen : screens)
+            if (screen.geometry.contains(point))
+                return &screen;
+        return nullptr;
+    };
+    const cPlacementScreen* screen = screenAt(frame.center());
+    if (!screen)
+        screen = screenAt(frame.topLeft());
+    if (!screen) {
+        if (screens.isEmpty())
+            return frame;
+        screen = &screens.first();
+        frame.moveTopLeft(screen->available.topLeft());
+    }
+    // No larger than the screen (a settings file may say anything), and still never smaller
+    // than the least size.
+    const QRect area = screen->available;
+    frame.setSize(frame.size().boundedTo(area.size()).expandedTo(minimum));
+    // A frame saved near the screen's far corner, or above or left of it, would open with its
+    // title bar or most of it out of reach.
+    frame.moveTo(qMax(area.left(), qMin(frame.left(), area.left() + area.width() - frame.width())),
+                 qMax(area.top(), qMin(frame.top(), area.top() + area.height() - frame.height())));
+    return frame;
 }
 
 void cMainPlacement::Shown(QWidget& window) {

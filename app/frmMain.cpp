@@ -256,16 +256,7 @@ void frmMain::InitToolbar() {
             a->setObjectName(key);
             if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
                 button->setMinimumWidth(TwipsToPixels(700) + 24);
-            Bind(a, [this, key] {
-                if (key == QLatin1String("home"))
-                    GoHome();
-                else if (key == QLatin1String("download"))
-                    GoOnline();
-                else if (key == QLatin1String("reports"))
-                    GoReports();
-                else
-                    GoSetup();
-            });
+            Bind(a, [this, opens = MainToolbarPage(key)] { OpenToolbarPage(opens); });
         }
         ApplyEntries();
     } catch (const AppError& e) {
@@ -330,6 +321,25 @@ bool frmMain::ShowPage(std::unique_ptr<Page> next) {
     page->show();
     ShowStandingNote();
     return true;
+}
+
+void frmMain::OpenToolbarPage(ToolbarPage opens) {
+    switch (opens) {
+    case ToolbarPage::Home:
+        GoHome();
+        return;
+    case ToolbarPage::Download:
+        GoOnline();
+        return;
+    case ToolbarPage::Reports:
+        GoReports();
+        return;
+    case ToolbarPage::Setup:
+        GoSetup();
+        return;
+    case ToolbarPage::None:
+        return; // never another page than the button says
+    }
 }
 
 void frmMain::GoHome() {

@@ -72,6 +72,7 @@ protected:
 
 private:
     void InitToolbar();
+    void OpenToolbarPage(ToolbarPage opens);
     // The home page without an attempt to connect; false when it could not be shown.
     bool ShowHome();
     void ChangeLanguage();

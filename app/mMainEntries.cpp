@@ -61,7 +61,27 @@ const Entry* entryOf(const QString& name) {
     return nullptr;
 }
 
+// The page each toolbar button opens: a button of the table above without its row here opens
+// nothing.
+struct ToolbarButton {
+    const char* key;
+    ToolbarPage opens;
+};
+const ToolbarButton kToolbarPages[] = {
+    {"home", ToolbarPage::Home},
+    {"download", ToolbarPage::Download},
+    {"reports", ToolbarPage::Reports},
+    {"setup", ToolbarPage::Setup},
+};
+
 } // namespace
+
+ToolbarPage MainToolbarPage(const QString& key) {
+    for (const ToolbarButton& b : kToolbarPages)
+        if (key == QLatin1String(b.key))
+            return b.opens;
+    return ToolbarPage::None;
+}
 
 const QStringList& MainToolbarKeys() {
     static const QStringList keys = [] {

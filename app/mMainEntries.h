@@ -26,6 +26,10 @@ struct MainEntryState {
 // The toolbar buttons in their order, then every menu entry, by object name.
 const QStringList& MainToolbarKeys();
 const QStringList& MainEntryNames();
+// The page each toolbar button opens. A key without its row in the table of pages opens nothing
+// (None): the window never falls back to another page, and the table's test names the key.
+enum class ToolbarPage { None, Home, Download, Reports, Setup };
+ToolbarPage MainToolbarPage(const QString& key);
 // The English caption as designed, or empty for a name that is no entry.
 QString MainEntryCaption(const QString& name);
 

@@ -37,8 +37,9 @@ const char* const kChangesBeside = TR_TEXT("That file is still in use or was not
 const char* const kRestoreWarning = TR_TEXT("Warning: This action will delete the existing database. You will loose ALL data in the existing database.");
 const char* const kContinue = TR_TEXT("Are you sure you want to continue?");
 const char* const kRestoreDone = TR_TEXT("Successfully copied the database");
-const char* const kFrom = TR_TEXT("From:");
-const char* const kTo = TR_TEXT("To:");
+// One text, not "From:" and "To:" apart: German says the end of a range and where a copy goes
+// with different words.
+const char* const kFromTo = TR_TEXT("From: %0:s\r\nTo: %1:s");
 const char* const kWillClose = TR_TEXT("Warning : The program will now close.");
 const char* const kRestart = TR_TEXT("Please restart the program to continue.");
 const char* const kBackupTitle = TR_TEXT("Backing up the database");
@@ -546,8 +547,8 @@ RestoreOutcome RunRestore(QWidget* parent) {
         }
         staged.clear();
 
-        const QString done = text(kRestoreDone) + kCrLf + text(kFrom) + QLatin1Char(' ') + source +
-                             kCrLf + text(kTo) + QLatin1Char(' ') + gDBPath + kCrLf +
+        const QString done = text(kRestoreDone) + kCrLf +
+                             Translator::FormatStr(text(kFromTo), {source, gDBPath}) + kCrLf +
                              text(kWillClose) + kCrLf + text(kRestart);
         gTranslator->IvMessageBox(done, QString(), IvBox::Warning, IvBox::Ok, 0);
         return RestoreOutcome::Restored;

@@ -68,8 +68,7 @@ void frmListEdit::Update() {
     ui->txtDesc->setText(listDesc);
     const cGroupKind kind = GroupKind(itemType);
     ui->imgIcon->setPixmap(QPixmap(BigPicture(kind.pictureKey)));
-    setWindowTitle(::Translate(QStringLiteral("Edit")) + QLatin1Char(' ') +
-                   ::Translate(kind.titleWord));
+    setWindowTitle(::Translate(kind.title));
     RefreshList();
 }
 

@@ -12,15 +12,15 @@
 cGroupKind GroupKind(int itemType) {
     switch (itemType) {
     case GroupTypeSite:
-        return {QStringLiteral(TR_TEXT("Site")), QStringLiteral("locations"),
+        return {QStringLiteral(TR_TEXT("Edit Site")), QStringLiteral("locations"),
                 QStringLiteral("location"), QStringLiteral(TR_TEXT("Add New Location")),
                 QStringLiteral(TR_TEXT("This site no longer exists. Nothing was saved."))};
     case GroupTypeEventBook:
-        return {QStringLiteral(TR_TEXT("Event Book")), QStringLiteral("events"),
+        return {QStringLiteral(TR_TEXT("Edit Event Book")), QStringLiteral("events"),
                 QStringLiteral("event"), QStringLiteral(TR_TEXT("Add New Event")),
                 QStringLiteral(TR_TEXT("This event book no longer exists. Nothing was saved."))};
     default:
-        return {QStringLiteral(TR_TEXT("User Group")), QStringLiteral("users"),
+        return {QStringLiteral(TR_TEXT("Edit User Group")), QStringLiteral("users"),
                 QStringLiteral("user"), QStringLiteral(TR_TEXT("Add New User")),
                 QStringLiteral(TR_TEXT("This user group no longer exists. Nothing was saved."))};
     }

@@ -12,7 +12,7 @@ class cInBuffer;
 // The kinds of group (wType of tblListItems, ItemType of the group editor): 0 user group,
 // 1 site, 2 event book. The texts are English; callers translate them.
 struct cGroupKind {
-    QString titleWord;     // the window caption: "Edit" and this word
+    QString title;         // the group editor's caption, one text: word order differs by language
     QString pictureKey;    // the big picture of the dialogs
     QString rowIconKey;    // the small picture of a button row
     QString dialogCaption; // the add and edit dialogs of a button

@@ -3,6 +3,7 @@
 #include "DatabaseKey.h"
 #include "ModalScript.h"
 #include "TestHome.h"
+#include "Translator.h"
 #include "frmMain.h"
 #include "mBackup.h"
 #include "mDbUtil.h"
@@ -77,6 +78,7 @@ class tst_backup : public QObject {
 private slots:
     void init();
     void cleanup() { home.leave(); }
+    void backupThenRestore_data();
     void backupThenRestore();
     void restoreLeavesNoReaderRecord_data();
     void restoreLeavesNoReaderRecord();
@@ -127,7 +129,35 @@ void tst_backup::init() {
     write.commit();
 }
 
+void tst_backup::backupThenRestore_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("said"); // the name in use; the backup made (with its path)
+    // The restore (with the file and the database): made, from, to, and the program's end.
+    QTest::addColumn<QString>("restoredSaid");
+    QTest::newRow("English") << 0
+                             << QStringList{"That filename is already in use. Please choose "
+                                            "another filename",
+                                            "Successfully copied the database to :\r\n%1"}
+                             << "Successfully copied the database\r\nFrom: %1\r\nTo: %2\r\n"
+                                "Warning : The program will now close.\r\n"
+                                "Please restart the program to continue.";
+    // Where the restore copies to is "Nach:", not the "Bis:" that ends a range of dates.
+    QTest::newRow("German")
+        << 2
+        << QStringList{"Dieser Dateiname wird bereits verwendet. Bitte wählen Sie einen anderen "
+                       "Dateinamen",
+                       "Die Datenbank wurde erfolgreich kopiert nach :\r\n%1"}
+        << "Die Datenbank wurde erfolgreich kopiert\r\nVon: %1\r\nNach: %2\r\n"
+           "Warnung : Das Programm wird jetzt beendet.\r\n"
+           "Bitte starten Sie das Programm neu, um fortzufahren.";
+}
+
 void tst_backup::backupThenRestore() {
+    QFETCH(int, language);
+    QFETCH(QStringList, said);
+    QFETCH(QString, restoredSaid);
+    gTranslator->language = language;
+    gTranslator->Open();
     const QString taken = QDir(documents).filePath(DefaultBackupFileName(QDate::currentDate()));
     const QString target = QDir(documents).filePath("second.mdb");
     QFile other(taken);
@@ -143,9 +173,7 @@ void tst_backup::backupThenRestore() {
         QCOMPARE(files.dialogs[0].fileName,
                  "QX_Backup_" + QDate::currentDate().toString("yyyy-MM-dd") + ".mdb");
         QCOMPARE(files.dialogs[0].folder, documents);
-        QCOMPARE(boxes.texts(),
-                 QStringList({"That filename is already in use. Please choose another filename",
-                              "Successfully copied the database to :\r\n" + target}));
+        QCOMPARE(boxes.texts(), QStringList({said.at(0), said.at(1).arg(target)}));
     }
     QCOMPARE(readAll(taken), QByteArray("an earlier backup"));
     QVERIFY2(!readAll(target).startsWith("SQLite format 3"), "the backup is encrypted");
@@ -161,11 +189,7 @@ void tst_backup::backupThenRestore() {
         QCOMPARE(RunRestore(), RestoreOutcome::Restored);
         QCOMPARE(boxes.boxes.size(), 2);
         QCOMPARE(boxes.boxes[0].buttons, Boxes::Buttons::YesNo);
-        QCOMPARE(boxes.boxes[1].text,
-                 QString("Successfully copied the database\r\nFrom: %1\r\nTo: %2\r\n"
-                         "Warning : The program will now close.\r\n"
-                         "Please restart the program to continue.")
-                     .arg(target, gDBPath));
+        QCOMPARE(boxes.boxes[1].text, restoredSaid.arg(target, gDBPath));
     }
     QVERIFY2(!gConn, "the program ends on the restored file");
     QCOMPARE(dumpFile(home->databasePath()), original);

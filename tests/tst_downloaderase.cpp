@@ -1,9 +1,11 @@
-// Erasing the reader from the download page and the Tools menu: tried again on Yes, sent only
-// once a reader still sending has finished, and said on the status bar only for that moment.
+// Erasing the reader from the download page and the Tools menu: tried again on Yes, in words
+// that speak of the reader's memory, sent only once a reader still sending has finished, and
+// said on the status bar only for that moment.
 #include "BriskTimings.h"
 #include "DownloadLogs.h"
 #include "DownloadPage.h"
 #include "SimulatedDock.h"
+#include "Translator.h"
 #include "cSerialLink.h"
 #include "mQuietLine.h"
 
@@ -28,28 +30,42 @@ private slots:
 };
 
 void tst_downloaderase::eraseRetry_data() {
+    QTest::addColumn<int>("language");
     QTest::addColumn<bool>("toolsEntry"); // Tools > "&Erase Reader" instead of the page's button
+    QTest::addColumn<QString>("caption"); // of the entry used
     QTest::addColumn<int>("retry");
     QTest::addColumn<int>("erases");
     QTest::addColumn<QStringList>("texts");
+    const QStringList english{"Are you sure you want to clear the reader? ",
+                              "Reader Erase Failed.  Try again?", "Reader Erased"};
     QTest::newRow("Yes: tried again")
-        << false << int(Boxes::AnswerYes) << 2
-        << QStringList{"Are you sure you want to clear the reader? ",
-                       "Reader Erase Failed.  Try again?", "Reader Erased"};
+        << 0 << false << "&Erase Reader" << int(Boxes::AnswerYes) << 2 << english;
     QTest::newRow("Tools entry, Yes")
-        << true << int(Boxes::AnswerYes) << 2
-        << QStringList{"Are you sure you want to clear the reader? ",
-                       "Reader Erase Failed.  Try again?", "Reader Erased"};
-    QTest::newRow("No: given up") << false << int(Boxes::AnswerNo) << 1
-                                  << QStringList{"Are you sure you want to clear the reader? ",
-                                                 "Reader Erase Failed.  Try again?"};
+        << 0 << true << "&Erase Reader" << int(Boxes::AnswerYes) << 2 << english;
+    QTest::newRow("No: given up") << 0 << false << "&Erase Reader" << int(Boxes::AnswerNo) << 1
+                                  << english.mid(0, 2);
+    // Each of them speaks of the reader's memory: "Löschen" alone deletes a reader from the
+    // setup.
+    const QStringList german{
+        "Möchten Sie den Speicher des Lesegeräts wirklich löschen? ",
+        "Der Speicher des Lesegeräts konnte nicht gelöscht werden.  Erneut versuchen?",
+        "Speicher des Lesegeräts gelöscht"};
+    const QString germanCaption = "Speicher des Lesegeräts &löschen";
+    QTest::newRow("German, Yes") << 2 << false << germanCaption << int(Boxes::AnswerYes) << 2
+                                 << german;
+    QTest::newRow("German, Tools entry, No")
+        << 2 << true << germanCaption << int(Boxes::AnswerNo) << 1 << german.mid(0, 2);
 }
 
 void tst_downloaderase::eraseRetry() {
+    QFETCH(int, language);
     QFETCH(bool, toolsEntry);
+    QFETCH(QString, caption);
     QFETCH(int, retry);
     QFETCH(int, erases);
     QFETCH(QStringList, texts);
+    gTranslator->language = language;
+    gTranslator->Open();
     SimulatedDock dock;
     dock.setLog(DockStation::MakeTouches(5, 1, {"12AB3F"}, kDay));
     dock.setStatuses(0, 0, 0x01);
@@ -58,21 +74,26 @@ void tst_downloaderase::eraseRetry() {
     BoxRecorder boxes;
     boxes.answers = {Boxes::AnswerYes, retry};
     boxes.onBox = [&](const Boxes::Box& box) {
-        if (box.text.startsWith("Reader Erase Failed"))
+        if (box.text == texts.at(1))
             dock.setStatuses(0, 0, 0); // the second try works
     };
     if (toolsEntry) {
         window->GoHome();
-        window->Action("mnuToolsClearPipe")->trigger();
+        QAction* entry = window->Action("mnuToolsClearPipe");
+        QCOMPARE(entry->text(), caption);
+        entry->trigger();
         page = qobject_cast<frmMdiDownload*>(window->CurrentPage());
         QVERIFY(page);
     } else {
-        page->findChild<QPushButton*>("cmdOnline_1")->click();
+        auto* button = page->findChild<QPushButton*>("cmdOnline_1");
+        QCOMPARE(button->text(), caption);
+        button->click();
     }
     QCOMPARE(boxes.texts(), texts);
     QCOMPARE(eraseRequests(dock), erases);
     QCOMPARE(dock.logSlots().isEmpty(), erases == 2);
-    QCOMPARE(window->StatusText(2) == "Reader Erased", erases == 2);
+    // The status bar says what the last box said, once erased.
+    QCOMPARE(window->StatusText(2) == texts.constLast(), erases == 2);
     QVERIFY(page->QueryClose());
 }
 

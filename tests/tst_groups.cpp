@@ -127,6 +127,8 @@ private slots:
     void addDialogsEndWhenTheLineGoes();
     void groupEditor_data();
     void groupEditor();
+    void editorTitleOfEachKind_data();
+    void editorTitleOfEachKind();
     void addNeedsTheDock();
     void refusedCodeIsReported();
     void goneGroupGetsNoButton_data();
@@ -651,6 +653,33 @@ void tst_groups::groupEditor() {
              closeButton ? QString("North|Gate house") : QString("North Gate|Gate house"));
     auto* list = Child<QTreeWidget>(page(), "lvwProgram");
     QCOMPARE(list->currentItem()->text(0), closeButton ? QString("North") : QString("North Gate"));
+}
+
+void tst_groups::editorTitleOfEachKind_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("site") << 1 << 0 << "Edit Site";
+    QTest::newRow("event book") << 2 << 0 << "Edit Event Book";
+    QTest::newRow("user group") << 0 << 0 << "Edit User Group";
+    // German puts the verb last: each title is one text, not "Bearbeiten" and the kind.
+    QTest::newRow("site, German") << 1 << 2 << "Objekt bearbeiten";
+    QTest::newRow("event book, German") << 2 << 2 << "Ereignisbuch bearbeiten";
+    QTest::newRow("user group, German") << 0 << 2 << "Benutzergruppe bearbeiten";
+}
+
+void tst_groups::editorTitleOfEachKind() {
+    QFETCH(int, type);
+    QFETCH(int, language);
+    gTranslator->language = language;
+    gTranslator->Open();
+    cSerialLink link;
+    frmListEdit editor(link);
+    editor.setID(addGroup("North Gate", "", type));
+    editor.setItemType(type);
+    editor.setListName("North Gate");
+    editor.Update();
+    QTEST(editor.windowTitle(), "title");
 }
 
 void tst_groups::addNeedsTheDock() {

@@ -867,7 +867,7 @@ void tst_incidentreports::sitesReportPrinted_data() {
                                            "Ereignis : Alle",
                                            "Von: {10} 08:15",
                                            "Lesegerät : Alle",
-                                           "Nach: {10} 08:16",
+                                           "Bis: {10} 08:16",
                                            "Objekt : North Site",
                                            "Datum / Uhrzeit Name des Lesegeräts Objekt Standort "
                                            "Vorfall",

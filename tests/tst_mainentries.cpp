@@ -99,6 +99,8 @@ private slots:
     void everyActionHasItsRow_data();
     void everyActionHasItsRow();
     void everyHandlerAsksAgain();
+    void everyToolbarKeyOpensItsPage_data();
+    void everyToolbarKeyOpensItsPage();
 
 private:
     std::unique_ptr<TestHome> home;
@@ -306,6 +308,56 @@ void tst_mainentries::everyHandlerAsksAgain() {
         files.dialogs.clear();
     }
     QVERIFY2(acted.isEmpty(), qPrintable("acted while refused: " + acted.join(", ")));
+}
+
+void tst_mainentries::everyToolbarKeyOpensItsPage_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("from"); // a page on which the key's button is enabled
+    QTest::addColumn<QString>("page"); // the page it opens
+    QStringList rows;
+    const auto row = [&rows](const char* key) -> QTestData& {
+        rows << QString::fromLatin1(key);
+        return QTest::newRow(key) << rows.last();
+    };
+    row("home") << "reports"
+                << "frmMdiMenu";
+    row("download") << "reports"
+                    << "frmMdiDownload";
+    row("reports") << "setup"
+                   << "frmMdiReports";
+    row("setup") << "reports"
+                 << "frmMDISetup";
+    // A new button gets its page written out here before anything else passes.
+    QStringList missing;
+    for (const QString& key : MainToolbarKeys())
+        if (!rows.contains(key))
+            missing << key;
+    QVERIFY2(missing.isEmpty(), qPrintable("toolbar keys without a row: " + missing.join(", ")));
+}
+
+// Each toolbar button opens its own page: a key the window has no page for opens nothing,
+// rather than another page.
+void tst_mainentries::everyToolbarKeyOpensItsPage() {
+    QFETCH(QString, key);
+    QFETCH(QString, from);
+    QFETCH(QString, page);
+    QVERIFY2(MainToolbarPage(key) != ToolbarPage::None,
+             qPrintable("\"" + key + "\" opens no page of its own"));
+    home = std::make_unique<TestHome>();
+    home->openGlobals();
+    gDocked = true; // Download waits for a station; no line is used
+    frmMain w;
+    w.setUserType(kMaster);
+    BoxRecorder boxes; // Home connects again: no station answers
+    if (from == "setup")
+        w.GoSetup();
+    else
+        w.GoReports();
+    QAction* action = w.Action(key);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QVERIFY(w.CurrentPage());
+    QCOMPARE(QString(w.CurrentPage()->metaObject()->className()), page);
 }
 
 TREVANO_TEST_MAIN(tst_mainentries)

@@ -139,6 +139,8 @@ private slots:
     void positionOffEveryScreen();
     void placementBeyondTheScreen_data();
     void placementBeyondTheScreen();
+    void placedOnTheScreen_data();
+    void placedOnTheScreen();
     void languageSwitchOnAnOpenWindow();
     void languageThatCannotBeShownResets();
     void qtDialogsSpeakTheLanguage();
@@ -338,6 +340,13 @@ void tst_mainwindow::placementBeyondTheScreen_data() {
     QTest::newRow("everything beyond an int")
         << QStringList{"-99999999999999", "99999999999999", "1e300", "-1e300"};
     QTest::newRow("no finite number") << QStringList{"nan", "inf", "inf", "nan"};
+    // The frame would show 80 x 91 pixels at the far corner, or open with its title bar above
+    // the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("near the far corner")
+        << QStringList{QString::number((screen.right() - 80) * 15),
+                       QString::number((screen.bottom() - 91) * 15), "9615", "6690"};
+    QTest::newRow("above and left of the screen") << QStringList{"-4500", "-750", "9615", "6690"};
 }
 
 // What the settings file says is clamped to the screen: the window fits on it, and what is
@@ -353,8 +362,7 @@ void tst_mainwindow::placementBeyondTheScreen() {
         w.show();
         QApplication::processEvents();
         const QRect frame = w.frameGeometry();
-        QVERIFY2(screen.contains(frame.topLeft()) && frame.width() <= screen.width() &&
-                     frame.height() <= screen.height() && w.width() >= 533 && w.height() >= 439,
+        QVERIFY2(screen.contains(frame) && w.width() >= 533 && w.height() >= 439,
                  qPrintable(QString("%1,%2 %3x%4 on %5x%6")
                                 .arg(frame.x())
                                 .arg(frame.y())
@@ -366,6 +374,50 @@ void tst_mainwindow::placementBeyondTheScreen() {
     }
     QVERIFY(Settings::GetSetting("Settings", "MainWidth").toLongLong() <= screen.width() * 15);
     QVERIFY(Settings::GetSetting("Settings", "MainHeight").toLongLong() <= screen.height() * 15);
+}
+
+void tst_mainwindow::placedOnTheScreen_data() {
+    QTest::addColumn<bool>("twoScreens");
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QRect>("placed");
+    const auto row = [](const char* name, bool two, QRect saved, QPoint placed) {
+        QTest::newRow(name) << two << saved << QRect(placed, saved.size());
+    };
+    // The primary screen is 1024 x 768 with a panel of 28 pixels at its foot.
+    row("already on the screen", false, {100, 50, 641, 446}, {100, 50});
+    row("at the far corner", false, {383, 294, 641, 446}, {383, 294});
+    row("near the far corner", false, {944, 677, 641, 446}, {383, 294});
+    row("past the right edge", false, {500, 100, 641, 446}, {383, 100});
+    row("on the panel", false, {100, 500, 641, 446}, {100, 294});
+    row("above and left", false, {-300, -50, 641, 446}, {0, 0});
+    row("title bar above", false, {100, -30, 641, 446}, {100, 0});
+    // The second screen is left of the primary one and reaches higher: negative is on it.
+    row("on the second screen", true, {-1000, -150, 641, 446}, {-1000, -150});
+    row("near the second screen's foot", true, {-1200, 750, 641, 446}, {-1200, 378});
+    row("left of the second screen", true, {-1500, 0, 641, 446}, {-1280, 0});
+    row("above the second screen", true, {-1000, -400, 641, 446}, {-1000, -200});
+    // Most of it on the primary screen: it goes wholly there, not across the two.
+    row("across the two screens", true, {-300, 100, 641, 446}, {0, 100});
+    // A screen that is gone: the primary screen's corner, as before.
+    row("off every screen", false, {60000, -3000, 641, 446}, {0, 0});
+    row("off both screens", true, {5000, 5000, 641, 446}, {0, 0});
+    // Cut to the screen, never below the least size.
+    QTest::newRow("larger than the screen")
+        << false << QRect(200, 100, 2000, 1500) << QRect(0, 0, 1024, 740);
+    QTest::newRow("smaller than the least size")
+        << false << QRect(900, 700, 100, 100) << QRect(491, 301, 533, 439);
+}
+
+// Where a saved frame opens, in pixels: wholly on one screen's available part, moved by no more
+// than that takes.
+void tst_mainwindow::placedOnTheScreen() {
+    QFETCH(bool, twoScreens);
+    QFETCH(QRect, saved);
+    QVector<cPlacementScreen> screens{{{0, 0, 1024, 768}, {0, 0, 1024, 740}}};
+    if (twoScreens)
+        screens.append({{-1280, -200, 1280, 1024}, {-1280, -200, 1280, 1024}});
+    QCOMPARE(cMainPlacement::MinimumSize(), QSize(533, 439));
+    QTEST(cMainPlacement::Placed(saved, screens, cMainPlacement::MinimumSize()), "placed");
 }
 
 void tst_mainwindow::languageSwitchOnAnOpenWindow() {
