@@ -21,7 +21,9 @@ public:
     // Draws `text` exactly as painter.drawText(box, align | Qt::AlignTop | Qt::TextSingleLine |
     // (clip ? 0 : Qt::TextDontClip), text) does: the same glyphs at the same places, and cut at
     // the box only where the text runs out of it. `font` names the painter's font: one name
-    // stands for one font on every device of the same resolution.
+    // stands for one font on every device of the same resolution. It keeps and places a
+    // line itself only for Qt::AlignLeft, Qt::AlignRight or Qt::AlignHCenter alone (Qt::AlignTop
+    // beside it or not), the alignments a report passes; any other it hands to drawText.
     void Draw(QPainter& painter, int font, const QRectF& box, int align, bool clip,
               const QString& text);
     int Size() const { return int(lines.size()); }

@@ -863,6 +863,15 @@ void tst_reportengine::linesDrawnAsDrawTextDraws_data() {
     QTest::newRow("right-to-left painter, cut") << longText << 900 << right << true << true;
     QTest::newRow("right-to-left painter, trailing spaces")
         << "Total   " << 2000 << left << true << true;
+    // Alignments the report never passes: drawn as drawText draws them all the same.
+    QTest::newRow("right-to-left text, no horizontal flag")
+        << "שלום עולם 12" << 1000 << 0 << true << false;
+    QTest::newRow("right-to-left painter, no horizontal flag")
+        << "Gate 3" << 2000 << 0 << true << true;
+    QTest::newRow("right-to-left painter, absolute left")
+        << "Gate 3" << 2000 << (left | Qt::AlignAbsolute) << true << true;
+    QTest::newRow("right-to-left painter, absolute right, cut")
+        << longText << 900 << (right | Qt::AlignAbsolute) << true << true;
 }
 
 // The cache draws what drawText draws, on the preview's image and into the PDF's stream, both
