@@ -87,24 +87,24 @@ TextLineCache::TextLineCache(int maxEntries) : capacity(maxEntries) {}
 
 TextLineCache::~TextLineCache() = default;
 
-const TextLineCache::Line& TextLineCache::lineFor(QPainter& painter, Key&& key) {
+const TextLineCache::Line& TextLineCache::lineFor(Key&& key) {
     const auto it = lines.find(key);
     if (it != lines.end())
         return *it->second;
     if (int(lines.size()) >= capacity)
         lines.clear();
-    auto line = std::make_unique<Line>(key.text, painter.font(), key.direction);
+    auto line = std::make_unique<Line>(key.text, key.font, key.direction);
     return *lines.emplace(std::move(key), std::move(line)).first->second;
 }
 
-void TextLineCache::Draw(QPainter& painter, int font, const QRectF& box, int align, bool clip,
+void TextLineCache::Draw(QPainter& painter, const QRectF& box, int align, bool clip,
                          const QString& text) {
     if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
         return;
     const Qt::LayoutDirection direction = painter.layoutDirection();
     const Line* line =
         placedByCache(align)
-            ? &lineFor(painter, Key{font, painter.device()->logicalDpiY(), direction, text})
+            ? &lineFor(Key{painter.font(), painter.device()->logicalDpiY(), direction, text})
             : nullptr;
     if (!line || line->byQt) {
         painter.drawText(
