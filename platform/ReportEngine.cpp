@@ -253,7 +253,7 @@ public:
         for (int i = 0; i < lines.size(); ++i) {
             const QRectF line(box.left(), box.top() + i * font.lineSpacing, box.width(),
                               font.lineSpacing);
-            textLines.Draw(painter, font.key, line, flags, clip, lines.at(i));
+            textLines.Draw(painter, line, flags, clip, lines.at(i));
         }
     }
 
@@ -340,7 +340,6 @@ const ReportDocument::FontInfo& ReportDocument::fontFor(const ReportFont& style)
     if (it != fonts.end())
         return it->second;
     FontInfo info;
-    info.key = key;
     info.font = QFont(reportFontFamily());
     info.font.setPixelSize(pixels);
     info.font.setBold(style.bold);

@@ -110,7 +110,6 @@ private:
 
     struct Band;
     struct FontInfo {
-        int key = 0; // fontKeyOf
         QFont font;
         double lineSpacing = 0;
         double ascent = 0;

@@ -14,6 +14,13 @@ QString singleLine(QString text) {
     return text;
 }
 
+// The alignments a cached line is placed by. Any other goes to drawText, which reads the
+// painter's direction otherwise for no horizontal flag and for Qt::AlignAbsolute.
+bool placedByCache(int align) {
+    const int rest = align & ~int(Qt::AlignTop);
+    return rest == Qt::AlignLeft || rest == Qt::AlignRight || rest == Qt::AlignHCenter;
+}
+
 } // namespace
 
 // A text laid out as drawText lays out one line (left-aligned, no wrapping, the painter's
@@ -80,24 +87,26 @@ TextLineCache::TextLineCache(int maxEntries) : capacity(maxEntries) {}
 
 TextLineCache::~TextLineCache() = default;
 
-const TextLineCache::Line& TextLineCache::lineFor(QPainter& painter, Key&& key) {
+const TextLineCache::Line& TextLineCache::lineFor(Key&& key) {
     const auto it = lines.find(key);
     if (it != lines.end())
         return *it->second;
     if (int(lines.size()) >= capacity)
         lines.clear();
-    auto line = std::make_unique<Line>(key.text, painter.font(), key.direction);
+    auto line = std::make_unique<Line>(key.text, key.font, key.direction);
     return *lines.emplace(std::move(key), std::move(line)).first->second;
 }
 
-void TextLineCache::Draw(QPainter& painter, int font, const QRectF& box, int align, bool clip,
+void TextLineCache::Draw(QPainter& painter, const QRectF& box, int align, bool clip,
                          const QString& text) {
     if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
         return;
     const Qt::LayoutDirection direction = painter.layoutDirection();
-    const Line& line =
-        lineFor(painter, Key{font, painter.device()->logicalDpiY(), direction, text});
-    if (line.byQt) {
+    const Line* line =
+        placedByCache(align)
+            ? &lineFor(Key{painter.font(), painter.device()->logicalDpiY(), direction, text})
+            : nullptr;
+    if (!line || line->byQt) {
         painter.drawText(
             box, align | Qt::AlignTop | Qt::TextSingleLine | (clip ? 0 : int(Qt::TextDontClip)),
             text);
@@ -108,5 +117,5 @@ void TextLineCache::Draw(QPainter& painter, int font, const QRectF& box, int ali
         direction == Qt::RightToLeft && (align & (Qt::AlignLeft | Qt::AlignRight))
             ? align ^ (Qt::AlignLeft | Qt::AlignRight)
             : align;
-    line.draw(painter, box, horizontal, clip);
+    line->draw(painter, box, horizontal, clip);
 }

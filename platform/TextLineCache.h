@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
 #include <memory>
@@ -20,15 +21,18 @@ public:
 
     // Draws `text` exactly as painter.drawText(box, align | Qt::AlignTop | Qt::TextSingleLine |
     // (clip ? 0 : Qt::TextDontClip), text) does: the same glyphs at the same places, and cut at
-    // the box only where the text runs out of it. `font` names the painter's font: one name
-    // stands for one font on every device of the same resolution.
-    void Draw(QPainter& painter, int font, const QRectF& box, int align, bool clip,
-              const QString& text);
+    // the box only where the text runs out of it. A line is laid out once for the painter's
+    // font, its device's resolution and its direction. It keeps and places a line itself only
+    // for Qt::AlignLeft, Qt::AlignRight or Qt::AlignHCenter alone (Qt::AlignTop beside it or
+    // not), the alignments a report passes; any other it hands to drawText.
+    void Draw(QPainter& painter, const QRectF& box, int align, bool clip, const QString& text);
     int Size() const { return int(lines.size()); }
 
 private:
     struct Key {
-        int font;
+        QFont font;
+        // Fonts compare equal on every device, but a size in points takes its pixels from
+        // the resolution.
         int dpi;
         Qt::LayoutDirection direction;
         QString text;
@@ -42,7 +46,7 @@ private:
     };
     class Line;
 
-    const Line& lineFor(QPainter& painter, Key&& key);
+    const Line& lineFor(Key&& key);
 
     int capacity;
     std::unordered_map<Key, std::unique_ptr<Line>, KeyHash> lines;

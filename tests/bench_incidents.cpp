@@ -10,13 +10,14 @@
 #include "YearDatabase.h"
 #include "incident/darIncident.h"
 #include "incident/mIncidentReport.h"
-#include "incident_sites/darIncidentOld.h"
 #include "incident_sites/mIncidentSites.h"
+#include "mCompany.h"
 #include "mGlobals.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -111,15 +112,19 @@ void bench_incidents::incidentReports() {
     DropTempIncidentTable();
 }
 
-// The incidents report with sites to its first page (its rows written, the pages laid out, the
-// first page's items made) beside its anchor, the join that returns those rows; for June and
-// for the year; with the database file's free pages after the year and the memory growth.
+// The incidents report with sites to its first page (its rows written, the pages laid out with
+// the texts the dialog gives them, no filter chosen, the first page's items made) beside its
+// anchor, the join that returns those rows; for June and for the year; with the database
+// file's free pages after the year and the memory growth.
 void bench_incidents::incidentsWithSitesToFirstPage() {
     const QString year = CachedYearDatabase(QStringLiteral(TREVANO_BENCH_DIR));
     const YearDatabaseInfo info = YearDatabaseSummary();
     TestHome home(false);
     QVERIFY(QFile::copy(year, home.databasePath()));
     home.openGlobals();
+    LoadCompanyInfo(); // as the start does
+    const QString all = Translate(QStringLiteral("All"));
+    const QString title = Translate(QStringLiteral("Incidents And Locations Report"));
     const auto mainPragma = [](const char* name) {
         return gConn->Query(QString("PRAGMA main.%1").arg(name)).first().integer(name);
     };
@@ -157,9 +162,11 @@ void bench_incidents::incidentsWithSitesToFirstPage() {
         int pages = 0;
         {
             ReportTableSource source(*gConn, "tblTempIncident");
-            ReportDocument report(darIncidentOld(), source);
+            ReportDocument report(IncidentSitesLayout(range.from, range.to, all, all, all), source);
             QVERIFY(report.Paginate());
-            QVERIFY(!report.PageItems(0).isEmpty());
+            const QVector<ReportTextItem> items = report.PageItems(0);
+            QVERIFY(std::any_of(items.begin(), items.end(),
+                                [&](const ReportTextItem& item) { return item.text == title; }));
             pages = report.PageCount();
         }
         const qint64 firstPageMs = clock.elapsed();

@@ -1,7 +1,8 @@
 // A year of touches (20 readers x 500 a day x 365 days): start-up to the login window, with and
 // without free pages, beside the delivered database; the archive of a month and of a year
-// through the windows beside the sqlcipher shell's export and delete of the same rows. Each
-// run is a process of its own, so that its peak memory is its own. Prints; never fails on time.
+// through the windows beside the sqlcipher shell's export and delete of the same rows, three
+// pairs of runs and their median ratio. Each run is a process of its own, so that its peak
+// memory is its own. Prints; never fails on time.
 #include "BenchMemory.h"
 #include "Boxes.h"
 #include "Database.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -305,26 +307,7 @@ void bench_year::archive() {
     TestHome home(false);
     const QString year = yearDatabase();
     const qint64 rows = count(year, "SELECT count(*) AS n FROM tblEvents WHERE " + range);
-
-    // Through the windows.
-    QVERIFY(copyFile(year, home.databasePath()));
     const QString csv = home.file("archive.csv");
-    const Measured ours = runMeasured({QCoreApplication::applicationFilePath(), "--child-archive",
-                                       from.toString(Qt::ISODate), to.toString(Qt::ISODate), csv},
-                                      home.environment());
-    QVERIFY2(ours.ok, qPrintable(ours.output + home.errorLog()));
-    QCOMPARE(count(home.databasePath(), "SELECT count(*) AS n FROM tblEvents WHERE " + range), 0);
-    QFile file(csv);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    qint64 lines = 0;
-    while (!file.atEnd())
-        lines += file.readLine().endsWith("\r\n");
-    QCOMPARE(lines, rows + 1);
-    const qint64 csvSize = file.size();
-    file.close();
-
-    // The sqlcipher shell on a fresh copy: the same rows out and deleted.
-    QVERIFY(copyFile(year, home.databasePath()));
     const QString shellCsv = home.file("shell.csv");
     const QByteArray script =
         QString("PRAGMA key = '%1';\n.headers on\n.mode csv\n.output %2\n"
@@ -333,25 +316,69 @@ void bench_year::archive() {
                 "BEGIN;\nDELETE FROM tblEvents WHERE %3;\nCOMMIT;\nSELECT changes();\n")
             .arg(DatabaseKey(), shellCsv, range)
             .toUtf8();
-    const Measured shell = runMeasured({"sqlcipher", home.databasePath()},
-                                       QProcessEnvironment::systemEnvironment(), script);
-    QVERIFY2(shell.ok, "the sqlcipher shell is part of the packages the Makefile installs");
-    QCOMPARE(count(home.databasePath(), "SELECT count(*) AS n FROM tblEvents WHERE " + range), 0);
 
-    const double ourSeconds = ours.output.section('\t', 0, 0).toLongLong() / 1000.0;
+    // One pair's ratio swings with the machine's load: three pairs, and their median.
+    struct Pair {
+        Measured ours, shell;
+        double ratio = 0;
+    };
+    std::vector<Pair> pairs;
+    qint64 csvSize = 0;
+    for (int run = 0; run < 3; ++run) {
+        Pair pair;
+        // Through the windows; the dialog asks for another name while the file is there.
+        QFile::remove(csv);
+        QFile::remove(shellCsv);
+        QVERIFY(copyFile(year, home.databasePath()));
+        pair.ours = runMeasured({QCoreApplication::applicationFilePath(), "--child-archive",
+                                 from.toString(Qt::ISODate), to.toString(Qt::ISODate), csv},
+                                home.environment());
+        QVERIFY2(pair.ours.ok, qPrintable(pair.ours.output + home.errorLog()));
+        QCOMPARE(count(home.databasePath(), "SELECT count(*) AS n FROM tblEvents WHERE " + range),
+                 0);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qint64 lines = 0;
+        while (!file.atEnd())
+            lines += file.readLine().endsWith("\r\n");
+        QCOMPARE(lines, rows + 1);
+        csvSize = file.size();
+        file.close();
+
+        // The sqlcipher shell on a fresh copy: the same rows out and deleted.
+        QVERIFY(copyFile(year, home.databasePath()));
+        pair.shell = runMeasured({"sqlcipher", home.databasePath()},
+                                 QProcessEnvironment::systemEnvironment(), script);
+        QVERIFY2(pair.shell.ok,
+                 "the sqlcipher shell is part of the packages the Makefile installs");
+        QCOMPARE(count(home.databasePath(), "SELECT count(*) AS n FROM tblEvents WHERE " + range),
+                 0);
+        pair.ratio = pair.ours.seconds / pair.shell.seconds;
+        pairs.push_back(pair);
+    }
+    QStringList ratios;
+    for (const Pair& pair : pairs)
+        ratios << QString::number(pair.ratio, 'f', 2);
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& a, const Pair& b) { return a.ratio < b.ratio; });
+    const Pair& median = pairs.at(pairs.size() / 2);
+
     qInfo().noquote() << QStringLiteral(
-                             "archive of %1 (%2 touches, CSV %3 MB): through the windows %4 s "
-                             "(process %5 s), peak %6; sqlcipher shell export and delete %7 s, "
-                             "peak %8; ratio %9")
+                             "archive of %1 (%2 touches, CSV %3 MB), the pair of the median "
+                             "ratio: through the windows %4 s (process %5 s), peak %6; sqlcipher "
+                             "shell export and delete %7 s, peak %8; ratio %9 (median of three "
+                             "pairs: %10)")
                              .arg(QTest::currentDataTag())
                              .arg(rows)
                              .arg(csvSize / (1024 * 1024))
-                             .arg(ourSeconds, 0, 'f', 2)
-                             .arg(ours.seconds, 0, 'f', 2)
-                             .arg(mb(ours.output.section('\t', 1, 1).toLongLong()))
-                             .arg(shell.seconds, 0, 'f', 2)
-                             .arg(mb(shell.peakKb))
-                             .arg(ours.seconds / shell.seconds, 0, 'f', 2);
+                             .arg(median.ours.output.section('\t', 0, 0).toLongLong() / 1000.0, 0,
+                                  'f', 2)
+                             .arg(median.ours.seconds, 0, 'f', 2)
+                             .arg(mb(median.ours.output.section('\t', 1, 1).toLongLong()))
+                             .arg(median.shell.seconds, 0, 'f', 2)
+                             .arg(mb(median.shell.peakKb))
+                             .arg(median.ratio, 0, 'f', 2)
+                             .arg(ratios.join(QStringLiteral(", ")));
 }
 
 void bench_year::backupAndRestoreCheck() {

@@ -863,6 +863,15 @@ void tst_reportengine::linesDrawnAsDrawTextDraws_data() {
     QTest::newRow("right-to-left painter, cut") << longText << 900 << right << true << true;
     QTest::newRow("right-to-left painter, trailing spaces")
         << "Total   " << 2000 << left << true << true;
+    // Alignments the report never passes: drawn as drawText draws them all the same.
+    QTest::newRow("right-to-left text, no horizontal flag")
+        << "שלום עולם 12" << 1000 << 0 << true << false;
+    QTest::newRow("right-to-left painter, no horizontal flag")
+        << "Gate 3" << 2000 << 0 << true << true;
+    QTest::newRow("right-to-left painter, absolute left")
+        << "Gate 3" << 2000 << (left | Qt::AlignAbsolute) << true << true;
+    QTest::newRow("right-to-left painter, absolute right, cut")
+        << longText << 900 << (right | Qt::AlignAbsolute) << true << true;
 }
 
 // The cache draws what drawText draws, on the preview's image and into the PDF's stream, both
@@ -885,7 +894,7 @@ void tst_reportengine::linesDrawnAsDrawTextDraws() {
     TextLineCache cache;
     const DrawLine cached = [&](QPainter& painter, const QRectF& at) {
         painter.setFont(reportTextFont());
-        cache.Draw(painter, 1, at, align, clip, text);
+        cache.Draw(painter, at, align, clip, text);
     };
     const QImage expected = drawnOnImage(plain, box, 96, direction);
     QCOMPARE(drawnOnImage(cached, box, 96, direction), expected);
@@ -896,34 +905,51 @@ void tst_reportengine::linesDrawnAsDrawTextDraws() {
 }
 
 // One cache serves every font and device of a report: a line laid out for one never stands in
-// for another. Full, it starts afresh rather than grow.
+// for another, and an equal font made anew finds the lines laid out for it. Full, it starts
+// afresh rather than grow.
 void tst_reportengine::oneCacheForFontsAndDevices() {
-    QFont large(QStringLiteral("DejaVu Sans"));
-    large.setPointSize(10); // its pixels follow the device
-    const QFont fonts[] = {reportTextFont(), reportTextFont(true), large};
+    // Each call makes the font anew.
+    const std::function<QFont()> fonts[] = {
+        [] { return reportTextFont(); }, [] { return reportTextFont(true); },
+        [] {
+            QFont large(QStringLiteral("DejaVu Sans"));
+            large.setPointSize(10); // its pixels follow the device
+            return large;
+        },
+        [] {
+            QFont spaced = reportTextFont(); // the family, size and weight alike
+            spaced.setLetterSpacing(QFont::PercentageSpacing, 150);
+            return spaced;
+        }};
     const QRectF box(2000, 100, 3000, 300);
     TextLineCache cache;
-    auto drawnBy = [&](TextLineCache* from, int font, const QString& text, int dpi) {
+    auto drawnBy = [&](TextLineCache* from, const QFont& font, const QString& text, int dpi) {
         return drawnOnImage(
             [&](QPainter& painter, const QRectF& at) {
-                painter.setFont(fonts[font]);
+                painter.setFont(font);
                 if (from)
-                    from->Draw(painter, font, at, Qt::AlignLeft, true, text);
+                    from->Draw(painter, at, Qt::AlignLeft, true, text);
                 else
                     painter.drawText(at, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
             },
             box, dpi);
     };
+    const QStringList texts = {"Gate 3", "Site 1"};
+    const int dpis[] = {96, 192};
     // The second round draws every line from the cache.
-    for (int round = 0; round < 2; ++round)
-        for (const QString text : {"Gate 3", "Site 1"})
-            for (int font = 0; font < 3; ++font)
-                for (int dpi : {96, 192})
-                    QCOMPARE(drawnBy(&cache, font, text, dpi), drawnBy(nullptr, font, text, dpi));
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& text : texts)
+            for (const auto& font : fonts)
+                for (int dpi : dpis)
+                    QCOMPARE(drawnBy(&cache, font(), text, dpi),
+                             drawnBy(nullptr, font(), text, dpi));
+        QCOMPARE(cache.Size(), int(texts.size() * std::size(fonts) * std::size(dpis)));
+    }
 
     TextLineCache small(3);
     for (const QString text : {"Gate 1", "Gate 2", "Gate 3", "Gate 4", "Gate 5"}) {
-        QCOMPARE(drawnBy(&small, 0, text, 96), drawnBy(nullptr, 0, text, 96));
+        QCOMPARE(drawnBy(&small, reportTextFont(), text, 96),
+                 drawnBy(nullptr, reportTextFont(), text, 96));
         QVERIFY(small.Size() <= 3);
     }
 }

@@ -8,7 +8,6 @@
 #include "ReportPreview.h"
 #include "ReportRange.h"
 #include "darIncidentOld.h"
-#include "incident/mIncidentTexts.h"
 #include "mDeclareAPI.h"
 #include "mErrorHandler.h"
 #include "mGlobals.h"
@@ -130,22 +129,8 @@ void frmRptIncidentParam::BuildIncidentReport_ORIGINAL(
             return;
         }
 
-        darIncidentOld layout;
-        const QString separator = QStringLiteral("   ");
-        layout.SetReportParam(
-            PrintDateText(separator), Translate(QStringLiteral("Incidents And Locations Report")),
-            DateAndTimeText(StartDate, separator), DateAndTimeText(EndDate, separator),
-            CompanyText(), EventName, ReaderName, SiteName);
-        const ReportTexts shared = SharedReportTexts();
-        const QString colon = QStringLiteral(" : ");
-        layout.SetText(
-            shared.MyPrintDate, shared.MyPageHeader, shared.MyPageNumber,
-            Translate(QStringLiteral("Event")) + colon, Translate(QStringLiteral("Reader")) + colon,
-            Translate(QStringLiteral("Site")) + colon, Translate(QStringLiteral("From:")),
-            Translate(QStringLiteral("To:")), Translate(QStringLiteral("Date / Time")),
-            Translate(QStringLiteral("Reader Name")), Translate(QStringLiteral("Site")),
-            Translate(QStringLiteral("Location")), Translate(QStringLiteral("Incident")),
-            shared.EndOfReport);
+        const darIncidentOld layout =
+            IncidentSitesLayout(StartDate, EndDate, EventName, ReaderName, SiteName);
         // The pointer is the default again while the user reads the preview.
         hourglass.reset();
         {

@@ -1,6 +1,7 @@
 #include "mIncidentSites.h"
 
 #include "Database.h"
+#include "ReportFrame.h"
 #include "StoredMoment.h"
 #include "incident/mIncidentTexts.h"
 #include "mDeclareAPI.h"
@@ -158,4 +159,26 @@ qint64 WriteTempIncidentRows(DbCursor& events, const IncidentFilters& filters, q
     insert.Close();
     transaction.Commit();
     return written;
+}
+
+darIncidentOld IncidentSitesLayout(const QDateTime& start, const QDateTime& end,
+                                   const QString& eventName, const QString& readerName,
+                                   const QString& siteName) {
+    darIncidentOld layout;
+    const QString separator = QStringLiteral("   ");
+    layout.SetReportParam(PrintDateText(separator),
+                          Translate(QStringLiteral("Incidents And Locations Report")),
+                          DateAndTimeText(start, separator), DateAndTimeText(end, separator),
+                          CompanyText(), eventName, readerName, siteName);
+    const ReportTexts shared = SharedReportTexts();
+    const QString colon = QStringLiteral(" : ");
+    layout.SetText(shared.MyPrintDate, shared.MyPageHeader, shared.MyPageNumber,
+                   Translate(QStringLiteral("Event")) + colon,
+                   Translate(QStringLiteral("Reader")) + colon,
+                   Translate(QStringLiteral("Site")) + colon, Translate(QStringLiteral("From:")),
+                   Translate(QStringLiteral("To:")), Translate(QStringLiteral("Date / Time")),
+                   Translate(QStringLiteral("Reader Name")), Translate(QStringLiteral("Site")),
+                   Translate(QStringLiteral("Location")), Translate(QStringLiteral("Incident")),
+                   shared.EndOfReport);
+    return layout;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportEngine.h"
+#include "darIncidentOld.h"
 
 #include <QDateTime>
 #include <QString>
@@ -42,3 +43,10 @@ struct IncidentFilters {
 // Stopped or failed (AppError), the work writes nothing and leaves the table as it was.
 qint64 WriteTempIncidentRows(DbCursor& events, const IncidentFilters& filters, qint64 total = -1,
                              const ReportDocument::Progress& progress = {});
+
+// The report's layout with every text the dialog puts into it, translated: the print date,
+// the company lines, the title, the range, the three filters as their lists name them ("All"
+// where there is none), the headings and the report's end.
+darIncidentOld IncidentSitesLayout(const QDateTime& start, const QDateTime& end,
+                                   const QString& eventName, const QString& readerName,
+                                   const QString& siteName);
